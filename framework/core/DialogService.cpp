@@ -1,0 +1,117 @@
+#include "DialogService.h"
+#include <atomic>
+
+namespace
+{
+    class JuceDialogService final : public DialogService
+    {
+    public:
+        void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                       std::function<void (int)> onResult) override
+        {
+            menu.showMenuAsync (options, [cb = std::move (onResult)] (int result)
+            {
+                if (cb != nullptr)
+                    cb (result);
+            });
+        }
+
+        void askOkCancel (const juce::String& title, const juce::String& message,
+                          juce::Component* associatedComponent,
+                          std::function<void (bool)> onResult) override
+        {
+            auto options = juce::MessageBoxOptions()
+                               .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                               .withTitle (title)
+                               .withMessage (message)
+                               .withButton ("ok")
+                               .withButton ("cancel")
+                               .withAssociatedComponent (associatedComponent);
+
+            juce::AlertWindow::showAsync (options, [cb = std::move (onResult)] (int result)
+            {
+                if (cb != nullptr)
+                    cb (result == 1);
+            });
+        }
+
+        void askText (const juce::String& title, const juce::String& message,
+                      const juce::String& initialText, juce::Component* associatedComponent,
+                      std::function<void (bool, juce::String)> onResult) override
+        {
+            auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon,
+                                                  associatedComponent);
+            window->addTextEditor ("text", initialText);
+            window->addButton ("ok", 1, juce::KeyPress (juce::KeyPress::returnKey));
+            window->addButton ("cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+            juce::Component::SafePointer<juce::AlertWindow> safeWindow (window);
+
+            window->enterModalState (true, juce::ModalCallbackFunction::create (
+                [safeWindow, cb = std::move (onResult)] (int result)
+                {
+                    juce::String text;
+
+                    if (safeWindow != nullptr)
+                        text = safeWindow->getTextEditorContents ("text");
+
+                    if (cb != nullptr)
+                        cb (result == 1, result == 1 ? text : juce::String());
+                }), true);
+        }
+
+        void chooseFiles (const FileRequest& request,
+                          std::function<void (juce::Array<juce::File>)> onResult) override
+        {
+            using Flags = juce::FileBrowserComponent::FileChooserFlags;
+            int flags = 0;
+
+            switch (request.mode)
+            {
+                case FileRequest::Mode::openFile:            flags = Flags::openMode | Flags::canSelectFiles; break;
+                case FileRequest::Mode::openFiles:           flags = Flags::openMode | Flags::canSelectFiles | Flags::canSelectMultipleItems; break;
+                case FileRequest::Mode::openFilesAndFolders: flags = Flags::openMode | Flags::canSelectFiles | Flags::canSelectDirectories | Flags::canSelectMultipleItems; break;
+                case FileRequest::Mode::openFolder:          flags = Flags::openMode | Flags::canSelectDirectories; break;
+                case FileRequest::Mode::saveFile:            flags = Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting; break;
+            }
+
+            // The chooser must live until its callback has run.
+            auto chooser = std::make_shared<juce::FileChooser> (request.title, request.initialLocation,
+                                                                request.wildcard);
+            chooser->launchAsync (flags, [chooser, cb = std::move (onResult)] (const juce::FileChooser& fc)
+            {
+                if (cb != nullptr)
+                    cb (fc.getResults());
+            });
+        }
+
+        void showMessage (const juce::String& title, const juce::String& message,
+                          juce::Component* associatedComponent) override
+        {
+            auto options = juce::MessageBoxOptions()
+                               .withIconType (juce::MessageBoxIconType::InfoIcon)
+                               .withTitle (title)
+                               .withMessage (message)
+                               .withButton ("ok")
+                               .withAssociatedComponent (associatedComponent);
+
+            juce::AlertWindow::showAsync (options, nullptr);
+        }
+    };
+
+    std::atomic<DialogService*> installedService { nullptr };
+}
+
+DialogService& DialogService::getCurrent()
+{
+    if (auto* s = installedService.load())
+        return *s;
+
+    static JuceDialogService defaultService;
+    return defaultService;
+}
+
+DialogService* DialogService::setCurrent (DialogService* newService)
+{
+    return installedService.exchange (newService);
+}
