@@ -4,6 +4,7 @@
 #include "OnOffParameter.h"
 #include "SteppedParameter.h"
 #include "MorvHistory.h"
+#include "SVGIcon.h"
 
 namespace
 {
@@ -103,6 +104,35 @@ TEST (ParameterMenu, OptionHandlerTakesTheChoice)
     EXPECT_EQ (handler.calls, 1);
     EXPECT_EQ (p.getValue(), 0.0);
     EXPECT_EQ (p.getSelectedOptionObject(), &object);
+}
+
+TEST (ParameterMenu, OptionIconsComeFromTheIconSheet)
+{
+    juce::Path square;
+    square.addRectangle (0.0f, 0.0f, 10.0f, 10.0f);
+    auto icon = std::make_unique<juce::DrawablePath>();
+    icon->setPath (square);
+    SVGIcon::getInstance()->addIcon ("bee", std::move (icon));
+
+    SimpleParameter p ("p", 0, 2, 0);
+    p.addOption (new ParameterOption ("plain", 0));
+    p.addOption (new ParameterOption ("bee", 1));
+    p.addOption (new ParameterOption ("unknown", 2));
+    p.getOptions()[1]->setIconName ("bee");
+    p.getOptions()[2]->setIconName ("nothing-of-that-name");
+
+    juce::PopupMenu menu;
+    EXPECT_EQ (p.addOptionItems (menu, 0), 4);
+
+    std::vector<const juce::Drawable*> images;
+    for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+        images.push_back (i.getItem().image.get());
+
+    ASSERT_EQ (images.size(), 3u);
+    EXPECT_EQ (images[0], nullptr);
+    ASSERT_NE (images[1], nullptr);
+    EXPECT_EQ (images[2], nullptr);
+    EXPECT_FLOAT_EQ (images[1]->getDrawableBounds().getWidth(), 10.0f);   // the path is kept; the transform fits it
 }
 
 TEST (ParameterMenu, WorksWithoutASlider)
