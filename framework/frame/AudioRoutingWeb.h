@@ -115,6 +115,7 @@ protected:
     bool renderingEnabled = true;
     juce::CriticalSection rendererLock;
     std::atomic<bool> rebuildRequested { false };
+    std::atomic<int> inFlight { 0 };
 
 private:
     friend class RenderingThread;
@@ -138,7 +139,9 @@ public:
     ~AudioRoutingWeb() override;
 
     /** Without a root: nothing. Otherwise, under the renderer lock, orders the nodes upstream
-        of the root (root last) into the job list and clears the rebuild request. */
+        of the root (root last) into the job list, sets the rebuild request when some node
+        could not be placed, and sizes the jobs' buffers for the stored block size. Never while
+        a block renders. */
     void rebuildRenderOrder() override;
 
     RoutingNode* getRoot() const noexcept                { return root; }
