@@ -124,8 +124,27 @@ void AudioConnection::push() noexcept
     if (s == nullptr || t == nullptr)
         return;
 
-    auto& from = s->getBuffer();
-    auto& to = t->getBuffer();
+    // Two sources of one target may render on different workers at the same time; their
+    // writes into the target are then serialised by the target's render lock (taken after the
+    // source's: the graph has no cycles, so no two workers wait for each other). Rendering on
+    // one thread needs no such lock.
+    auto* targetNode = t->getOwnerNode();
+
+    if (targetNode != nullptr && targetNode->isRenderedConcurrently())
+    {
+        const juce::ScopedLock sl (targetNode->getRenderLock());
+        transferBlock (*s, *t);
+    }
+    else
+    {
+        transferBlock (*s, *t);
+    }
+}
+
+void AudioConnection::transferBlock (AudioPort& s, AudioPort& t) noexcept
+{
+    auto& from = s.getBuffer();
+    auto& to = t.getBuffer();
 
     for (auto* cell : cells)
     {

@@ -85,6 +85,8 @@ public:
     PinToPin* getCell (int row, int column) const;
 
 private:
+    void transferBlock (AudioPort& from, AudioPort& to) noexcept;
+
     juce::WeakReference<AudioPort> source;
     juce::WeakReference<AudioPort> target;
     int rows = 0, columns = 0;

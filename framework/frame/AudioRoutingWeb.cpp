@@ -46,6 +46,13 @@ void RoutingWebRenderer::rebuildRenderOrder()
 void RoutingWebRenderer::addRenderingThread()
 {
     threads.add (new RenderingThread (*this))->startThread();
+    markConcurrentJobs();
+}
+
+void RoutingWebRenderer::markConcurrentJobs()
+{
+    for (auto* job : jobs)
+        job->setRenderedConcurrently (! threads.isEmpty());
 }
 
 void RoutingWebRenderer::prepareRenderJobs (int newBlockSize) noexcept
@@ -289,6 +296,7 @@ void AudioRoutingWeb::rebuildRenderOrder()
 
     const bool complete = computeProcessingOrder (jobs, root, toPrepare);
     rebuildRequested.store (! complete);
+    markConcurrentJobs();
 
     // Sizing the buffers here, outside the block, keeps the first blocks of the prepared
     // length from allocating on the audio thread.

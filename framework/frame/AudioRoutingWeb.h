@@ -102,6 +102,9 @@ public:
     juce::CriticalSection& getRendererLock() noexcept    { return rendererLock; }
 
 protected:
+    /** Tells every job whether it may render beside others (there are workers). */
+    void markConcurrentJobs();
+
     /** Called by a worker when it has rendered its share of a block. */
     void workerFinished() noexcept;
 
