@@ -196,12 +196,12 @@ void RoutingNode::readXml (const juce::XmlElement& element, int, juce::UndoManag
     for (auto* list : { &outputPorts, &inputPorts })
         for (int i = list->size(); --i >= 0;)
         {
-            const auto name = portAttributeName (list->getListNumber(), i);
+            const auto attributeName = portAttributeName (list->getListNumber(), i);
 
-            if (! element.hasAttribute (name))
+            if (! element.hasAttribute (attributeName))
                 continue;
 
-            const juce::Uuid portId (element.getStringAttribute (name));
+            const juce::Uuid portId (element.getStringAttribute (attributeName));
 
             if (! portId.isNull())
                 list->getUnchecked (i)->setId (portId);

@@ -288,32 +288,32 @@ TEST (NodePorts, SortConnectionsOnlyForTheMainOutput)
 //==============================================================================
 TEST (XmlAbleFactories, CreateNamesOnlyUnnamedProductsMadeWithoutElement)
 {
-    struct Product : XmlAbleFactoryProduct, SimpleNamableObject
+    struct MadeProduct : XmlAbleFactoryProduct, SimpleNamableObject
     {
-        explicit Product (const juce::String& n) : SimpleNamableObject (n) {}
+        explicit MadeProduct (const juce::String& n) : SimpleNamableObject (n) {}
     };
 
     struct Factory : XmlAbleFactory
     {
         juce::String getName() override                      { return "maker"; }
         bool canCreateFrom (const juce::XmlElement& e) override  { return e.hasTagName ("routingnode"); }
-        XmlAbleFactoryProduct* createObject() override        { return new Product (nextName); }
+        XmlAbleFactoryProduct* createObject() override        { return new MadeProduct (nextName); }
         juce::String nextName;
     } factory;
 
     std::unique_ptr<XmlAbleFactoryProduct> unnamed (factory.create (nullptr));
-    EXPECT_EQ (dynamic_cast<Product*> (unnamed.get())->getName(), "maker");
+    EXPECT_EQ (dynamic_cast<MadeProduct*> (unnamed.get())->getName(), "maker");
     EXPECT_EQ (unnamed->getFactory(), &factory);
     EXPECT_EQ (factory.getIconName(), "star");
 
     factory.nextName = "own";
     std::unique_ptr<XmlAbleFactoryProduct> named (factory.create (nullptr));
-    EXPECT_EQ (dynamic_cast<Product*> (named.get())->getName(), "own");
+    EXPECT_EQ (dynamic_cast<MadeProduct*> (named.get())->getName(), "own");
 
     factory.nextName = {};
     juce::XmlElement e ("routingnode");
     std::unique_ptr<XmlAbleFactoryProduct> fromXml (factory.create (&e));
-    EXPECT_EQ (dynamic_cast<Product*> (fromXml.get())->getName(), "");
+    EXPECT_EQ (dynamic_cast<MadeProduct*> (fromXml.get())->getName(), "");
     EXPECT_TRUE (factory.isAvailableFor (3));
     EXPECT_TRUE (factory.canCreateFrom (e));
 }
