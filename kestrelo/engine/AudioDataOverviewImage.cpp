@@ -31,6 +31,37 @@ namespace
         return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (stream.release(), true));
     }
 
+    /** A reader for the file from the registered formats (the first whose extensions match
+        that opens it), reading through a large buffer: the scan reads the file from start to
+        end, and big reads cost far fewer system calls than the small ones the readers make. */
+    juce::AudioFormatReader* createBufferedReader (const juce::File& file)
+    {
+        auto& formats = getRegisteredAudioFormats();
+
+        for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+        {
+            auto* format = formats.getKnownFormat (i);
+
+            if (! format->canHandleFile (file))
+                continue;
+
+            auto in = file.createInputStream();
+
+            if (in == nullptr)
+                return nullptr;
+
+            auto buffered = std::make_unique<juce::BufferedInputStream> (in.release(), 1 << 18, true);
+
+            if (auto* r = format->createReaderFor (buffered.get(), false))
+            {
+                buffered.release();   // the reader owns it now
+                return r;
+            }
+        }
+
+        return nullptr;
+    }
+
     bool sameFileName (const juce::String& a, const juce::String& b)
     {
         return juce::File::areFileNamesCaseSensitive() ? a == b : a.equalsIgnoreCase (b);
@@ -130,7 +161,7 @@ void AudioDataOverviewImage::setSource (const juce::File& file, juce::AudioSampl
     else
     {
         forgetSource();
-        reader.reset (getRegisteredAudioFormats().createReaderFor (file));
+        reader.reset (createBufferedReader (file));
 
         if (reader == nullptr)
             return;

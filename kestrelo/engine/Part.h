@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 #include "NamedObject.h"
+#include "ListItem.h"
 #include "ObjectInterfaces.h"
 #include "Object.h"
 
@@ -28,9 +29,10 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (Arrangement)
 };
 
-/** A named piece of material with a length that can be placed into an arrangement as a
-    copy that refers back to it. */
-class Part : public SimpleNamableObject,
+/** A named piece of material with a length, kept in lists, that can be placed into an
+    arrangement as a copy that refers back to it. */
+class Part : public ListItem,
+             public SimpleNamableObject,
              public virtual VirtualDragAndDropTarget,
              public virtual Object,
              public Length
