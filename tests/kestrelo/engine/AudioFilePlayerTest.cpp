@@ -328,24 +328,33 @@ TEST_F (PlayerTest, ChangeMessages)
     deliver();
     EXPECT_EQ (counter.count, 1);
 
+    player.setFile (juce::File (f.getFullPathName()));
+    deliver();
+    EXPECT_EQ (counter.count, 1);   // the same path
+
     player.setFile (f.getParentDirectory().getChildFile ("DC.WAV"));
     deliver();
-    EXPECT_EQ (counter.count, 1);   // the same path up to letter case
-    EXPECT_EQ (player.getFile(), f);
+    const int caseCounts = juce::File::areFileNamesCaseSensitive() ? 1 : 0;
+    EXPECT_EQ (counter.count, 1 + caseCounts);
+    player.setFile (f);
+    deliver();
+    EXPECT_EQ (counter.count, 1 + 2 * caseCounts);
 
+    const int afterFiles = counter.count;
     player.play (0, 1.0f);          // not prepared: nothing
     deliver();
-    EXPECT_EQ (counter.count, 1);
+    EXPECT_EQ (counter.count, afterFiles);
     EXPECT_FALSE (player.isPlaying());
 
     player.prepare (44100.0, 512);
+    const int before = counter.count;
     player.play (0, 1.0f);
     deliver();
-    EXPECT_EQ (counter.count, 2);
+    EXPECT_EQ (counter.count, before + 1);
 
     player.stop();
     deliver();
-    EXPECT_EQ (counter.count, 3);
+    EXPECT_EQ (counter.count, before + 2);
 
     player.removeChangeListener (&counter);
 }
