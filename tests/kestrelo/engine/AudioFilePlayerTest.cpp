@@ -457,3 +457,44 @@ TEST_F (PlayerTest, RenderingOnAnotherThreadWhilePlayingAndStopping)
     audio.join();
     EXPECT_GT (blocks.load(), 0);
 }
+
+TEST_F (PlayerTest, ReadAheadRingWrapsWithoutLosingOrRepeatingSamples)
+{
+    // A ramp played at its own rate: every sounding output sample is the next file sample,
+    // across several wraps of the one-second ring.
+    constexpr float step = 1.0f / 200000.0f;
+    const auto f = writeFile ("ramp.wav", 2, 150000, [=] (int, juce::int64 i) { return (float) i * step; });
+    start (f, 44100.0, 512);
+    ASSERT_TRUE (waitUntilSounding());
+
+    float expected = -1.0f;
+    int sounded = 0;
+
+    for (int b = 0; b < 250 && player.isPlaying(); ++b)
+    {
+        const auto out = render();
+
+        for (int i = 0; i < out.getNumSamples(); ++i)
+        {
+            const float v = out.getSample (1, i) / defaultGain;
+
+            if (v == 0.0f && expected < 0.0f)
+                continue;       // the first sample is 0
+
+            if (expected >= 0.0f && out.getSample (1, i) == 0.0f)
+                continue;       // a gap while the ring refills: the ramp goes on after it
+
+            if (expected >= 0.0f)
+            {
+                ASSERT_NEAR (v, expected, 2.0e-6f) << "block " << b << " sample " << i;
+            }
+
+            expected = v + step;
+            ++sounded;
+        }
+
+        juce::Thread::sleep (2);
+    }
+
+    EXPECT_GT (sounded, 100000);
+}
