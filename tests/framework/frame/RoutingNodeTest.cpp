@@ -360,3 +360,53 @@ TEST (AudioConnections, PushOverwritesThenAddsAndDelaysAcrossBlocks)
         EXPECT_EQ (in->data[3], 1.0f) << block;
     }
 }
+
+TEST (AudioConnections, DelayLinesShiftARampByTheirLength)
+{
+    struct RampNode : TestNode
+    {
+        RampNode() : TestNode ("ramp", 0, 1) {}
+
+        void process() override
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                auto* ch = out()->getBuffer().getChannel (c);
+                ++ch->writeCount;
+
+                for (int s = 0; s < ch->count; ++s)
+                    ch->data[s] = (float) (next + s);
+            }
+
+            next += out()->getBuffer().getChannel (0)->count;
+        }
+
+        int next = 1;
+    };
+
+    for (int delay : { 1, 3, 4, 6, 11 })
+    {
+        RampNode ramp;
+        TestNode sink ("sink", 1, 1, 0.0f);
+        Wiring w;
+        ASSERT_TRUE (w.connect (ramp, sink));
+        w.connections[0]->setDelayOfAllCells (delay);
+
+        std::vector<float> heard;
+
+        for (int block = 0; block < 5; ++block)
+        {
+            ramp.prepareToRender (4);
+            sink.prepareToRender (4);
+            ramp.render();
+
+            auto* in = sink.in()->getBuffer().getChannel (1);
+
+            for (int s = 0; s < 4; ++s)
+                heard.push_back (in->data[s]);
+        }
+
+        for (int i = 0; i < (int) heard.size(); ++i)
+            EXPECT_EQ (heard[(size_t) i], i < delay ? 0.0f : (float) (i - delay + 1)) << "delay " << delay << " sample " << i;
+    }
+}
