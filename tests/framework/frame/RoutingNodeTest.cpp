@@ -65,16 +65,24 @@ TEST (RoutingNodeXml, MissingPortAttributeKeepsThePortsId)
     TestNode node ("n", 2, 1);
     const auto in0 = node.in (0)->getId(), in1 = node.in (1)->getId(), out0 = node.out()->getId();
 
-    juce::XmlElement e ("audionode");
-    e.setAttribute ("portid_0_1", "not an id at all");
-    node.readXml (e, 0, nullptr);
+    for (auto* garbage : { "not an id at all", "abc", "", "00000000000000000000000000000000" })
+    {
+        juce::XmlElement e ("audionode");
+        e.setAttribute ("portid_0_1", garbage);
+        e.setAttribute ("portid_0_0", garbage);
+        node.readXml (e, 0, nullptr);
 
+        EXPECT_EQ (node.in (0)->getId(), in0) << garbage;
+        EXPECT_EQ (node.in (1)->getId(), in1) << garbage;
+        EXPECT_EQ (node.out()->getId(), out0) << "a missing attribute keeps the id";
+    }
+
+    juce::XmlElement valid ("audionode");
+    const juce::Uuid fresh;
+    valid.setAttribute ("portid_0_1", fresh.toDashedString());
+    node.readXml (valid, 0, nullptr);
+    EXPECT_EQ (node.in (1)->getId(), fresh) << "the dashed form is an id too";
     EXPECT_EQ (node.in (0)->getId(), in0);
-    EXPECT_EQ (node.out()->getId(), out0);
-    EXPECT_FALSE (node.in (1)->getId().isNull());
-    EXPECT_NE (node.in (0)->getId(), node.in (1)->getId());
-    EXPECT_NE (node.in (0)->getId(), node.out()->getId()) << "ports never end up sharing one id";
-    juce::ignoreUnused (in1);
 }
 
 //==============================================================================
