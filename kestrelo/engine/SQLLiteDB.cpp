@@ -1,0 +1,307 @@
+#include "SQLLiteDB.h"
+
+//==============================================================================
+QueryThread::QueryThread (SQLLiteDB* owner)
+    : juce::Thread ("sqllitedbquerythread"),
+      database (owner)
+{
+}
+
+QueryThread::~QueryThread() = default;
+
+void QueryThread::run()
+{
+    auto& db = *database;
+    const juce::ScopedLock sl (db.dbLock);
+
+    db.closeConnection();
+    SQLiteConnection::openHandle (db.getFilePath(), db.connection);
+
+    db.resultTable.clear();
+    db.lastQuerySucceeded = true;
+
+    // The statements are compiled one after the other from the UTF-8 text; each prepare
+    // hands back where the next statement starts.
+    const juce::String text (sqlText);
+    const char* remaining = text.toRawUTF8();
+    const char* const end = remaining + text.getNumBytesAsUTF8();
+
+    while (remaining < end)
+    {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+
+        db.resultCode = db.connection != nullptr
+                            ? sqlite3_prepare_v2 (db.connection, remaining, (int) (end - remaining), &statement, &tail)
+                            : SQLITE_CANTOPEN;
+
+        if (db.resultCode != SQLITE_OK)
+        {
+            sqlite3_finalize (statement);
+            db.lastQuerySucceeded = false;
+            break;
+        }
+
+        auto* entry = new juce::OwnedArray<juce::StringArray>();
+
+        if (statement != nullptr)
+        {
+            const int columns = sqlite3_column_count (statement);
+
+            while ((db.resultCode = sqlite3_step (statement)) == SQLITE_ROW)
+            {
+                auto* row = new juce::StringArray();
+
+                for (int column = 0; column < columns; ++column)
+                    row->add (SQLiteConnection::columnText (statement, column));
+
+                entry->add (row);
+            }
+
+            if (db.resultCode != SQLITE_DONE)
+                db.lastQuerySucceeded = false;
+
+            sqlite3_finalize (statement);
+        }
+
+        db.resultTable.add (entry);
+
+        if (tail == nullptr || tail <= remaining)
+            break;
+
+        remaining = tail;
+    }
+
+    sqlText.clear();
+
+    // The connection is fresh, so this is the row id of the last insert of this run, or 0.
+    db.lastInsertRowId = db.connection != nullptr ? sqlite3_last_insert_rowid (db.connection) : 0;
+    db.closeConnection();
+}
+
+//==============================================================================
+SQLLiteDBClient::~SQLLiteDBClient() = default;
+
+void SQLLiteDBClient::databaseChanged (SQLLiteDB*) {}
+
+bool SQLLiteDBClient::prepareDatabaseFile (const juce::File&)   { return true; }
+
+bool SQLLiteDBClient::query (const juce::String& sqlText)
+{
+    if (auto* db = database.get())
+        return db->query (sqlText);
+
+    return false;
+}
+
+SQLLiteDB* SQLLiteDBClient::getDatabase() const noexcept
+{
+    return database.get();
+}
+
+//==============================================================================
+SQLLiteDB::SQLLiteDB() = default;
+
+SQLLiteDB::SQLLiteDB (const juce::String& path)
+    : file (path)
+{
+}
+
+SQLLiteDB::~SQLLiteDB()
+{
+    closeConnection();
+    masterReference.clear();
+}
+
+void SQLLiteDB::addClient (SQLLiteDBClient* client)
+{
+    if (client == nullptr)
+        return;
+
+    clients.addIfNotAlreadyThere (client);
+    client->database = this;
+}
+
+bool SQLLiteDB::query (const juce::String& sqlText)
+{
+    const juce::ScopedLock sl (dbLock);
+    queryThread.sqlText = sqlText;
+    queryThread.run();
+    return lastQuerySucceeded;
+}
+
+int SQLLiteDB::queryInt (const juce::String& sqlText)
+{
+    SQLiteConnection db (getFilePath());
+
+    if (! db.isOpen())
+        return -1;
+
+    sqlite3_stmt* statement = nullptr;
+    int value = -1;
+
+    if (sqlite3_prepare_v2 (db.get(), sqlText.toRawUTF8(), (int) sqlText.getNumBytesAsUTF8(),
+                            &statement, nullptr) == SQLITE_OK
+         && statement != nullptr
+         && sqlite3_step (statement) == SQLITE_ROW)
+        value = sqlite3_column_int (statement, 0);
+
+    sqlite3_finalize (statement);
+    return value;
+}
+
+bool SQLLiteDB::probe (const juce::String& sqlText)
+{
+    SQLiteConnection db (getFilePath());
+    sqlite3_stmt* statement = nullptr;
+
+    const int result = db.isOpen() ? sqlite3_prepare_v2 (db.get(), sqlText.toRawUTF8(),
+                                                         (int) sqlText.getNumBytesAsUTF8(),
+                                                         &statement, nullptr)
+                                   : db.getOpenResult();
+    sqlite3_finalize (statement);
+
+    const juce::ScopedLock sl (dbLock);
+    resultCode = result;
+    return result == SQLITE_OK;
+}
+
+bool SQLLiteDB::open()
+{
+    const juce::ScopedLock sl (dbLock);
+    closeConnection();
+    return SQLiteConnection::openHandle (getFilePath(), connection) == SQLITE_OK;
+}
+
+bool SQLLiteDB::close()
+{
+    const juce::ScopedLock sl (dbLock);
+    const bool wasOpen = connection != nullptr;
+    closeConnection();
+    return wasOpen;
+}
+
+void SQLLiteDB::closeConnection()
+{
+    if (connection != nullptr)
+    {
+        // A borrower that left a transaction open loses it here; it never reaches the file.
+        sqlite3_close (connection);
+        connection = nullptr;
+    }
+}
+
+//==============================================================================
+int SQLLiteDB::getNumRows (int entry) const noexcept
+{
+    if (auto* rows = resultTable[entry])
+        return rows->size();
+
+    return 0;
+}
+
+const juce::StringArray* SQLLiteDB::getRow (int entry, int row) const noexcept
+{
+    if (auto* rows = resultTable[entry])
+        return (*rows)[row];
+
+    return nullptr;
+}
+
+juce::String SQLLiteDB::getText (int entry, int row, int column) const
+{
+    if (auto* values = getRow (entry, row))
+        return (*values)[column];
+
+    return {};
+}
+
+//==============================================================================
+bool SQLLiteDB::isAcceptableDatabaseFile (const juce::File& candidate)
+{
+    if (candidate.getFullPathName().isEmpty() || candidate.isDirectory())
+        return false;
+
+    if (! candidate.existsAsFile())
+        return candidate.getParentDirectory().isDirectory();
+
+    const auto size = candidate.getSize();
+
+    if (size == 0)
+        return true;
+
+    static const char header[16] = { 'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0' };
+
+    if (size < (juce::int64) sizeof (header))
+        return false;
+
+    juce::FileInputStream in (candidate);
+    char start[sizeof (header)] = {};
+
+    return in.openedOk()
+            && in.read (start, (int) sizeof (start)) == (int) sizeof (start)
+            && std::memcmp (start, header, sizeof (header)) == 0;
+}
+
+bool SQLLiteDB::canOpenAsDatabase (const juce::File& candidate)
+{
+    if (! isAcceptableDatabaseFile (candidate))
+        return false;
+
+    SQLiteConnection db (candidate.getFullPathName());
+
+    if (! db.isOpen())
+        return false;
+
+    // Reading the schema makes SQLite look at the file itself (header, page size).
+    sqlite3_stmt* statement = nullptr;
+    bool readable = sqlite3_prepare_v2 (db.get(), "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr) == SQLITE_OK
+                     && sqlite3_step (statement) == SQLITE_ROW;
+    sqlite3_finalize (statement);
+    return readable;
+}
+
+bool SQLLiteDB::canReceiveFile (const juce::File& candidate)
+{
+    return canOpenAsDatabase (candidate);
+}
+
+void SQLLiteDB::receiveFile (const juce::File& newFile)
+{
+    setFile (newFile);
+}
+
+bool SQLLiteDB::setFile (const juce::File& newFile)
+{
+    if (! canOpenAsDatabase (newFile))
+        return false;
+
+    for (int i = clients.size(); --i >= 0;)
+        if (! clients.getUnchecked (i)->prepareDatabaseFile (newFile))
+            return false;
+
+    {
+        const juce::ScopedLock sl (dbLock);
+        closeConnection();
+
+        const juce::ScopedLock fl (fileLock);
+        file = newFile.getFullPathName();
+    }
+
+    for (int i = clients.size(); --i >= 0;)
+        clients.getUnchecked (i)->databaseChanged (this);
+
+    return true;
+}
+
+juce::File SQLLiteDB::getFile()
+{
+    const auto path = getFilePath();
+    return path.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (path) : juce::File();
+}
+
+juce::String SQLLiteDB::getFilePath() const
+{
+    const juce::ScopedLock fl (fileLock);
+    return file;
+}
