@@ -1,0 +1,6 @@
+#include "LayoutSlotProvider.h"
+
+LayoutSlotProvider::~LayoutSlotProvider()
+{
+    masterReference.clear();
+}

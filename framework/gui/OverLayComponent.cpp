@@ -1,0 +1,14 @@
+#include "OverLayComponent.h"
+#include "LayoutSlotProvider.h"
+
+OverLayComponent::~OverLayComponent() = default;
+
+void OverLayComponent::setProvider (LayoutSlotProvider* newProvider)
+{
+    provider = newProvider;
+}
+
+LayoutSlotProvider* OverLayComponent::getProvider() const
+{
+    return provider.get();
+}
