@@ -21,7 +21,6 @@ void TaggedItem::copyFrom (const TaggedItem& o)
 {
     auto& other = const_cast<TaggedItem&> (o);
 
-    loaded = other.loaded;
     model = other.model;
     id = other.id;
     tags = other.tags;
@@ -29,11 +28,17 @@ void TaggedItem::copyFrom (const TaggedItem& o)
     setName (other.getName());
     quality = other.quality;
     type = other.type;
+
+    // Reading the file has loaded the other item: this copy holds its row's values now, so
+    // it must never read the row again over values that were given to it.
+    loaded = other.loaded;
 }
 
 //==============================================================================
 void TaggedItem::loadRow()
 {
+    // Marked first: setting the name below must not start another load.
+    loaded = true;
     auto* m = model.get();
 
     if (m != nullptr && m->getDatabase() != nullptr)
@@ -57,8 +62,6 @@ void TaggedItem::loadRow()
             sqlite3_finalize (statement);
         }
     }
-
-    loaded = true;
 }
 
 void TaggedItem::storeFile()

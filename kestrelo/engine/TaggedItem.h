@@ -55,6 +55,7 @@ public:
     void stopPreview() override;
     juce::String getType() override                      { ensureLoaded(); return type; }
     juce::File getFile() override                        { ensureLoaded(); return file; }
+    juce::String getName() override                      { ensureLoaded(); return SimpleTaggedItem::getName(); }
     std::unique_ptr<TaggedItemBase> clone() override     { return std::make_unique<TaggedItem> (*this); }
 
     /** The short name of the item's file type, or "star" when no filter has its stored
