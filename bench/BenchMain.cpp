@@ -1,28 +1,20 @@
-// The benchmark program: runs every registered case (or those whose names contain one of
-// the words given as arguments) and prints each figure beside its baseline.
+// The benchmark program: every .cpp file in bench/ adds its cases with BENCHMARK (Google
+// Benchmark); this main starts JUCE, runs them (use --benchmark_filter=REGEX to pick) and
+// prints each figure with its limit in the case's label.
 
 #include <JuceHeader.h>
-#include <cstdio>
-#include "BenchRegistry.h"
+#include <benchmark/benchmark.h>
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
-    for (auto& c : bench::allCases())
-    {
-        bool wanted = argc < 2;
+    benchmark::Initialize (&argc, argv);
 
-        for (int i = 1; i < argc && ! wanted; ++i)
-            wanted = c.name.find (argv[i]) != std::string::npos;
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
 
-        if (! wanted)
-            continue;
-
-        std::printf ("== %s\n", c.name.c_str());
-        std::fflush (stdout);
-        c.run();
-    }
-
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }
