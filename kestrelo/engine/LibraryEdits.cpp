@@ -346,6 +346,21 @@ bool LibraryEdits::assignTags (SQLLiteDB& database, const juce::Array<int>& file
     });
 }
 
+bool LibraryEdits::setPath (SQLLiteDB& database, int fileId, const juce::String& path)
+{
+    return inWriteTransaction (database, [&] (sqlite3* db)
+    {
+        Statement update (db, "UPDATE data SET path=? WHERE id=?");
+
+        if (! update.isReady())
+            return false;
+
+        update.bind (1, path);
+        update.bind (2, fileId);
+        return update.step() == SQLITE_DONE && sqlite3_changes (db) == 1;
+    });
+}
+
 bool LibraryEdits::cleanupOrphans (SQLLiteDB& database)
 {
     return database.query ("DELETE FROM tags_files WHERE tag NOT IN (SELECT id FROM tags) OR file NOT IN (SELECT id FROM data)");

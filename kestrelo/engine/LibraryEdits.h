@@ -99,6 +99,10 @@ public:
     /** Gives every tag to every file, in one transaction; true when stored. */
     static bool assignTags (SQLLiteDB& database, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds);
 
+    /** Gives a row a new path (a relocated file); true when stored. Fails when another row
+        has that path already. */
+    static bool setPath (SQLLiteDB& database, int fileId, const juce::String& path);
+
     /** Removes the assignments of tags or files that have no row at all (rows only marked
         deleted keep theirs); true when it ran. */
     static bool cleanupOrphans (SQLLiteDB& database);
