@@ -86,6 +86,8 @@ void SQLLiteDBClient::databaseChanged (SQLLiteDB*) {}
 
 bool SQLLiteDBClient::prepareDatabaseFile (const juce::File&)   { return true; }
 
+juce::String SQLLiteDBClient::getRefusalReason()                { return {}; }
+
 bool SQLLiteDBClient::query (const juce::String& sqlText)
 {
     if (auto* db = database.get())
@@ -217,53 +219,93 @@ juce::String SQLLiteDB::getText (int entry, int row, int column) const
 }
 
 //==============================================================================
-bool SQLLiteDB::isAcceptableDatabaseFile (const juce::File& candidate)
+juce::String SQLLiteDB::describeUnacceptableFile (const juce::File& candidate)
 {
-    if (candidate.getFullPathName().isEmpty() || candidate.isDirectory())
-        return false;
+    const auto path = candidate.getFullPathName();
+
+    if (path.isEmpty())
+        return "No database file is given.";
+
+    if (candidate.isDirectory())
+        return "\"" + path + "\" is a folder, not a database file.";
 
     if (! candidate.existsAsFile())
-        return candidate.getParentDirectory().isDirectory();
+        return candidate.getParentDirectory().isDirectory()
+                 ? juce::String()
+                 : "The folder of \"" + path + "\" does not exist.";
 
     const auto size = candidate.getSize();
 
     if (size == 0)
-        return true;
+        return {};
 
     static const char header[16] = { 'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0' };
+    const auto notADatabase = "\"" + path + "\" is not a database file; it is left as it is.";
 
     if (size < (juce::int64) sizeof (header))
-        return false;
+        return notADatabase;
 
     juce::FileInputStream in (candidate);
+
+    if (! in.openedOk())
+        return "\"" + path + "\" cannot be read.";
+
     char start[sizeof (header)] = {};
 
-    return in.openedOk()
-            && in.read (start, (int) sizeof (start)) == (int) sizeof (start)
-            && std::memcmp (start, header, sizeof (header)) == 0;
+    if (in.read (start, (int) sizeof (start)) != (int) sizeof (start)
+         || std::memcmp (start, header, sizeof (header)) != 0)
+        return notADatabase;
+
+    return {};
 }
 
-bool SQLLiteDB::canOpenAsDatabase (const juce::File& candidate)
+bool SQLLiteDB::isAcceptableDatabaseFile (const juce::File& candidate)
 {
-    if (! isAcceptableDatabaseFile (candidate))
-        return false;
+    return describeUnacceptableFile (candidate).isEmpty();
+}
+
+juce::String SQLLiteDB::describeFileProblem (const juce::File& candidate)
+{
+    const auto problem = describeUnacceptableFile (candidate);
+
+    if (problem.isNotEmpty())
+        return problem;
 
     SQLiteConnection db (candidate.getFullPathName());
 
     if (! db.isOpen())
-        return false;
+        return "\"" + candidate.getFullPathName() + "\" cannot be opened as a database ("
+                 + sqlite3_errstr (db.getOpenResult()) + ").";
 
     // Reading the schema makes SQLite look at the file itself (header, page size).
     sqlite3_stmt* statement = nullptr;
-    bool readable = sqlite3_prepare_v2 (db.get(), "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr) == SQLITE_OK
-                     && sqlite3_step (statement) == SQLITE_ROW;
+    int result = sqlite3_prepare_v2 (db.get(), "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
+
+    if (result == SQLITE_OK)
+        result = sqlite3_step (statement);
+
+    const juce::String message (sqlite3_errmsg (db.get()));
     sqlite3_finalize (statement);
-    return readable;
+
+    if (result == SQLITE_ROW)
+        return {};
+
+    return "\"" + candidate.getFullPathName() + "\" cannot be read as a database (" + message
+             + "); it is left as it is.";
+}
+
+bool SQLLiteDB::canOpenAsDatabase (const juce::File& candidate)
+{
+    return describeFileProblem (candidate).isEmpty();
 }
 
 bool SQLLiteDB::canReceiveFile (const juce::File& candidate)
 {
-    return canOpenAsDatabase (candidate);
+    const auto problem = describeFileProblem (candidate);
+
+    const juce::ScopedLock fl (fileLock);
+    fileProblem = problem;
+    return problem.isEmpty();
 }
 
 void SQLLiteDB::receiveFile (const juce::File& newFile)
@@ -273,12 +315,25 @@ void SQLLiteDB::receiveFile (const juce::File& newFile)
 
 bool SQLLiteDB::setFile (const juce::File& newFile)
 {
-    if (! canOpenAsDatabase (newFile))
+    if (! canReceiveFile (newFile))
         return false;
 
     for (int i = clients.size(); --i >= 0;)
-        if (! clients.getUnchecked (i)->prepareDatabaseFile (newFile))
+    {
+        auto* client = clients.getUnchecked (i);
+
+        if (! client->prepareDatabaseFile (newFile))
+        {
+            auto reason = client->getRefusalReason();
+
+            if (reason.isEmpty())
+                reason = "\"" + newFile.getFullPathName() + "\" cannot be used as a library.";
+
+            const juce::ScopedLock fl (fileLock);
+            fileProblem = reason;
             return false;
+        }
+    }
 
     {
         const juce::ScopedLock sl (dbLock);
@@ -286,12 +341,19 @@ bool SQLLiteDB::setFile (const juce::File& newFile)
 
         const juce::ScopedLock fl (fileLock);
         file = newFile.getFullPathName();
+        fileProblem.clear();
     }
 
     for (int i = clients.size(); --i >= 0;)
         clients.getUnchecked (i)->databaseChanged (this);
 
     return true;
+}
+
+juce::String SQLLiteDB::getFileProblem() const
+{
+    const juce::ScopedLock fl (fileLock);
+    return fileProblem;
 }
 
 juce::File SQLLiteDB::getFile()

@@ -48,6 +48,8 @@ namespace
             return lastCheck.usable;
         }
 
+        juce::String getRefusalReason() override         { return lastCheck.problem; }
+
         LibrarySchema::Result lastCheck;
     };
 }
@@ -250,18 +252,26 @@ TEST (LibrarySchema, FilesThatAreNoLibraryAreLeftUntouchedAndRefused)
     struct Case
     {
         const char* what;
+        const char* problem;       // a part of the text that says why
         std::function<void (const juce::File&)> make;
     };
 
     const Case cases[] =
     {
-        { "a WAV file",                 [] (const juce::File& f) { database_test::writeWavFile (f); } },
-        { "a text file",                [] (const juce::File& f) { f.replaceWithText ("default tags\nkick\n"); } },
-        { "a folder",                   [] (const juce::File& f) { f.createDirectory(); f.getChildFile ("inside.txt").replaceWithText ("x"); } },
-        { "a data table without id",    [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE data (name TEXT, path TEXT); INSERT INTO data VALUES ('mine', '/m')"); } },
-        { "a tags table without id",    [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE tags (name TEXT, col, sort); INSERT INTO tags VALUES ('t', 0, 0)"); } },
-        { "a view in place of a table", [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE other (a); CREATE VIEW tags_files AS SELECT a AS file FROM other"); } },
-        { "a damaged database",         [] (const juce::File& f)
+        { "a WAV file",                 "is not a database file",
+          [] (const juce::File& f) { database_test::writeWavFile (f); } },
+        { "a text file",                "is not a database file",
+          [] (const juce::File& f) { f.replaceWithText ("default tags\nkick\n"); } },
+        { "a folder",                   "is a folder",
+          [] (const juce::File& f) { f.createDirectory(); f.getChildFile ("inside.txt").replaceWithText ("x"); } },
+        { "a data table without id",    "The table \"data\" has no column \"id\"",
+          [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE data (name TEXT, path TEXT); INSERT INTO data VALUES ('mine', '/m')"); } },
+        { "a tags table without id",    "The table \"tags\" has no column \"id\"",
+          [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE tags (name TEXT, col, sort); INSERT INTO tags VALUES ('t', 0, 0)"); } },
+        { "a view in place of a table", "a view named \"tags_files\"",
+          [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE other (a); CREATE VIEW tags_files AS SELECT a AS file FROM other"); } },
+        { "a damaged database",         "malformed",
+          [] (const juce::File& f)
             {
                 database_test::exec (f, "CREATE TABLE other (a TEXT); INSERT INTO other VALUES ('some words')");
                 juce::MemoryBlock b;
@@ -284,6 +294,7 @@ TEST (LibrarySchema, FilesThatAreNoLibraryAreLeftUntouchedAndRefused)
 
         EXPECT_FALSE (result.usable);
         EXPECT_NE (result.resultCode, SQLITE_OK);
+        EXPECT_TRUE (result.problem.contains (c.problem)) << result.problem;
         EXPECT_TRUE (result.createdTables.isEmpty());
         EXPECT_TRUE (database_test::bytes (file) == before);
 
@@ -298,7 +309,12 @@ TEST (LibrarySchema, FilesThatAreNoLibraryAreLeftUntouchedAndRefused)
         ASSERT_TRUE (db.setFile (other / "current.db"));
         EXPECT_FALSE (db.setFile (file));
         EXPECT_EQ (db.getFile(), other / "current.db");
+        EXPECT_TRUE (db.getFileProblem().contains (c.problem)) << db.getFileProblem();
         EXPECT_TRUE (database_test::bytes (file) == before);
+
+        // A file that is taken again clears the problem.
+        ASSERT_TRUE (db.setFile (other / "current.db"));
+        EXPECT_EQ (db.getFileProblem(), "");
     }
 }
 

@@ -181,17 +181,18 @@ TEST (SQLLiteDBFiles, OnlyEmptyNewOrSQLiteFilesAreAccepted)
     auto subFolder = folder / "sub";
     subFolder.createDirectory();
 
-    struct Case { juce::File file; bool accepted; };
+    struct Case { juce::File file; bool accepted; const char* problem; };
     const Case cases[] =
     {
-        { wav,                                   false },
-        { text,                                  false },
-        { shortFile,                             false },
-        { subFolder,                             false },
-        { (folder / "missing").getChildFile ("new.db"), false },   // its folder does not exist
-        { empty,                                 true },
-        { real,                                  true },
-        { folder / "new.db",                     true },
+        { wav,                                   false, "is not a database file" },
+        { text,                                  false, "is not a database file" },
+        { shortFile,                             false, "is not a database file" },
+        { subFolder,                             false, "is a folder" },
+        { (folder / "missing").getChildFile ("new.db"), false, "does not exist" },
+        { juce::File(),                          false, "No database file" },
+        { empty,                                 true,  "" },
+        { real,                                  true,  "" },
+        { folder / "new.db",                     true,  "" },
     };
 
     for (auto& c : cases)
@@ -200,10 +201,16 @@ TEST (SQLLiteDBFiles, OnlyEmptyNewOrSQLiteFilesAreAccepted)
         const auto before = database_test::bytes (c.file);
         EXPECT_EQ (db.canReceiveFile (c.file), c.accepted);
 
-        if (! c.accepted)
+        if (c.accepted)
         {
+            EXPECT_EQ (db.getFileProblem(), "");
+        }
+        else
+        {
+            EXPECT_TRUE (db.getFileProblem().contains (c.problem)) << db.getFileProblem();
             EXPECT_FALSE (db.setFile (c.file));
             EXPECT_EQ (db.getFilePath(), "");
+            EXPECT_TRUE (db.getFileProblem().contains (c.problem)) << db.getFileProblem();
             EXPECT_TRUE (database_test::bytes (c.file) == before);
         }
     }
@@ -251,6 +258,7 @@ TEST (SQLLiteDBFiles, AClientThatCannotUseTheFileKeepsTheCurrentOne)
     EXPECT_FALSE (db.setFile (folder / "c.db"));
     EXPECT_EQ (db.getFilePath(), "");
     EXPECT_EQ (log, juce::StringArray ({ "easy prepare c.db", "picky prepare c.db" }));
+    EXPECT_TRUE (db.getFileProblem().contains ("cannot be used as a library")) << db.getFileProblem();
 }
 
 TEST (SQLLiteDBFiles, ClientsQueryThroughTheirDatabaseAndLoseItSafely)
