@@ -165,6 +165,11 @@ public:
     /** The full path of the database file (empty when there is none). */
     juce::String getFilePath() const;
 
+    /** True when the database has a file to work on. While it has none (a database made
+        without a file whose first file was refused), every operation fails and
+        getFileProblem says why. */
+    bool isUsable() const                                { return getFilePath().isNotEmpty(); }
+
     //==============================================================================
     /** True when the file may be opened as a database without damaging anything: it is no
         folder and either does not exist (in an existing folder), is empty, or starts with

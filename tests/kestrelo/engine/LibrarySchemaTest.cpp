@@ -330,6 +330,36 @@ TEST (LibrarySchema, AnEmptyFileBecomesALibrary)
     ASSERT_TRUE (db.setFile (file));
     EXPECT_TRUE (client.lastCheck.tagsTableCreated);
     EXPECT_EQ (database_test::value (file, "SELECT count(*) FROM tags"), "30");
+
+    // Taking the same file again (a restored state naming it) changes nothing in it.
+    const auto before = database_test::bytes (file);
+    ASSERT_TRUE (db.setFile (file));
+    EXPECT_FALSE (client.lastCheck.changed);
+    EXPECT_TRUE (database_test::bytes (file) == before);
+}
+
+TEST (LibrarySchema, AFirstFileThatIsRefusedLeavesTheDatabaseUnusableAndSaysWhy)
+{
+    TempFolder folder;
+    const auto file = folder / "default.db";
+    database_test::exec (file, "CREATE TABLE data (name TEXT, path TEXT); INSERT INTO data VALUES ('mine', '/m')");
+    const auto before = database_test::bytes (file);
+
+    SQLLiteDB db;
+    LibraryClient client;
+    db.addClient (&client);
+    EXPECT_FALSE (db.isUsable());
+
+    EXPECT_FALSE (db.setFile (file));
+    EXPECT_FALSE (db.isUsable());
+    EXPECT_TRUE (db.getFileProblem().contains ("has no column \"id\"")) << db.getFileProblem();
+
+    // Nothing reaches any file while there is none.
+    EXPECT_FALSE (db.query ("CREATE TABLE tags (x)"));
+    EXPECT_EQ (db.queryInt ("SELECT 1"), -1);
+    EXPECT_FALSE (db.probe ("SELECT 1"));
+    EXPECT_TRUE (database_test::bytes (file) == before);
+    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 TEST (LibrarySchema, AssignmentsAreFoundByTagThroughAnIndex)
