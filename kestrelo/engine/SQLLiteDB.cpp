@@ -26,6 +26,11 @@ void QueryThread::run()
     const char* remaining = text.toRawUTF8();
     const char* const end = remaining + text.getNumBytesAsUTF8();
 
+    // The row id of the last row that a statement of this run inserted and that stayed: a
+    // statement that fails (also when only its commit fails) is rolled back, so its row id
+    // names no row.
+    sqlite3_int64 insertedRowId = 0;
+
     while (remaining < end)
     {
         sqlite3_stmt* statement = nullptr;
@@ -47,6 +52,7 @@ void QueryThread::run()
         if (statement != nullptr)
         {
             const int columns = sqlite3_column_count (statement);
+            const auto rowIdBefore = sqlite3_last_insert_rowid (db.connection);
 
             while ((db.resultCode = sqlite3_step (statement)) == SQLITE_ROW)
             {
@@ -60,6 +66,8 @@ void QueryThread::run()
 
             if (db.resultCode != SQLITE_DONE)
                 db.lastQuerySucceeded = false;
+            else if (sqlite3_last_insert_rowid (db.connection) != rowIdBefore)
+                insertedRowId = sqlite3_last_insert_rowid (db.connection);
 
             sqlite3_finalize (statement);
         }
@@ -74,8 +82,19 @@ void QueryThread::run()
 
     sqlText.clear();
 
-    // The connection is fresh, so this is the row id of the last insert of this run, or 0.
-    db.lastInsertRowId = db.connection != nullptr ? sqlite3_last_insert_rowid (db.connection) : 0;
+    // A transaction that the text began and did not end (or whose COMMIT failed) would be
+    // rolled back by the close: nothing of it is stored, and the run says so.
+    if (db.connection != nullptr && sqlite3_get_autocommit (db.connection) == 0)
+    {
+        sqlite3_exec (db.connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        db.lastQuerySucceeded = false;
+        insertedRowId = 0;
+
+        if (db.resultCode == SQLITE_OK || db.resultCode == SQLITE_DONE || db.resultCode == SQLITE_ROW)
+            db.resultCode = SQLITE_ABORT;
+    }
+
+    db.lastInsertRowId = insertedRowId;
     db.closeConnection();
 }
 

@@ -118,6 +118,9 @@ TEST (SQLLiteDBQuery, LastInsertRowIdNamesOnlyRowsTheLastQueryInserted)
         { "INSERT INTO t (name) VALUES ('first')",        false, 0 },   // UNIQUE fails: not row 3
         { "INSERT INTO t (name) VALUES ('fourth')",       true,  4 },
         { "INSERT INTO t (nonsense) VALUES ('x')",        false, 0 },   // does not compile: not row 4
+        { "INSERT INTO t (name) VALUES ('fifth'); SELECT 1", true, 5 },  // the row of the text's insert
+        { "BEGIN; INSERT INTO t (name) VALUES ('sixth')", false, 0 },   // never committed: rolled back
+        { "BEGIN; INSERT INTO t (name) VALUES ('sixth'); COMMIT", true, 6 },
     };
 
     for (auto& c : cases)
@@ -126,6 +129,9 @@ TEST (SQLLiteDBQuery, LastInsertRowIdNamesOnlyRowsTheLastQueryInserted)
         EXPECT_EQ (d.db.query (c.sql), c.succeeds);
         EXPECT_EQ (d.db.getLastInsertRowId(), c.rowId);
     }
+
+    EXPECT_EQ (database_test::rows (d.file, "SELECT id, name FROM t ORDER BY id"),
+               juce::StringArray ({ "1|first", "2|second", "3|third", "4|fourth", "5|fifth", "6|sixth" }));
 }
 
 TEST (SQLLiteDBQuery, QueryIntAndProbe)
@@ -160,6 +166,32 @@ TEST (SQLLiteDBQuery, AWriteThatMeetsAnotherConnectionsReadWaitsAndIsStored)
     EXPECT_TRUE (reader.conditionHeldAtRelease());   // the write really had to wait
     EXPECT_TRUE (stored);
     EXPECT_EQ (database_test::value (d.file, "SELECT count(*) FROM t WHERE name = 'while reading'"), "1");
+}
+
+TEST (SQLLiteDBQuery, AWriteThatCannotGetTheLockReportsFailureAndStoresNothing)
+{
+    using database_test::HeldLock;
+
+    for (auto kind : { HeldLock::writing, HeldLock::reading })
+    {
+        SCOPED_TRACE (kind == HeldLock::writing ? "writing" : "reading");
+        DatabaseInFolder d;
+        database_test::exec (d.file, "INSERT INTO t (name) VALUES ('present')");
+        database_test::ShortBusyTimeout shortWait;
+
+        {
+            HeldLock other (d.file, kind, "t");
+            ASSERT_TRUE (other.isHeld());
+
+            EXPECT_FALSE (d.db.query ("INSERT INTO t (name) VALUES ('lost')"));
+            EXPECT_EQ (d.db.getResultCode() & 0xff, SQLITE_BUSY);
+            EXPECT_EQ (d.db.getLastInsertRowId(), 0);
+        }
+
+        EXPECT_EQ (database_test::rows (d.file, "SELECT name FROM t"), juce::StringArray ({ "present" }));
+        EXPECT_TRUE (d.db.query ("INSERT INTO t (name) VALUES ('stored')"));
+        EXPECT_EQ (database_test::value (d.file, "SELECT count(*) FROM t"), "2");
+    }
 }
 
 //==============================================================================
