@@ -99,7 +99,7 @@ TEST (LibrarySchema, TagLinesMapToCellsAndSplitAtSemicolons)
     const auto result = LibrarySchema::check (file, seedOf ({ "a", "", "b;c", "d", "e" }, 2, 3));
     ASSERT_TRUE (result.usable);
 
-    // Visited from the last column and the highest sort down; the last piece of a line first.
+    // Visited from the last column and the highest sort down; the last segment of a line first.
     EXPECT_EQ (tagsById (file), juce::StringArray ({ "e|1|1|0", "d|1|0|0", "c|0|2|0", "b|0|2|0", "a|0|0|0" }));
 
     // Cells without a name are left to the user, in the order they were visited.
