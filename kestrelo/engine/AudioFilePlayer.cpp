@@ -70,7 +70,9 @@ void AudioFilePlayer::prepare (double sampleRate, int blockSize)
 
 void AudioFilePlayer::setFile (const juce::File& file)
 {
-    if (file.getFullPathName().equalsIgnoreCase (currentFile.getFullPathName()))
+    // Paths compare the way the platform compares them: where letter case names another
+    // file, another case is another file.
+    if (file == currentFile)
         return;
 
     currentFile = file;

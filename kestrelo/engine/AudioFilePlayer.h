@@ -42,7 +42,8 @@ public:
     void prepare (double sampleRate, int blockSize);
 
     /** Makes the file the one that play() plays, with a change message, when its path
-        differs from the current one (letter case does not count); otherwise nothing. */
+        differs from the current one (letter case counts where the file system tells
+        names apart by it); otherwise nothing. */
     void setFile (const juce::File& file);
 
     /** The file that play() plays. */

@@ -91,6 +91,12 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (Statement)
     };
 
+    /** A sentence for the user: what failed, and SQLite's text of the code. */
+    juce::String describeError (const juce::String& what, int code)
+    {
+        return what + " (" + juce::String (sqlite3_errstr (code)) + ").";
+    }
+
     /** What a file lacks of the library's tables. */
     struct Plan
     {
@@ -101,6 +107,7 @@ namespace
 
         bool usable = true;
         int resultCode = SQLITE_OK;
+        juce::String problem;
         juce::StringArray tablesToCreate;
         std::vector<Column> columnsToAdd;
         bool tagIndexMissing = false;
@@ -110,10 +117,11 @@ namespace
             return ! tablesToCreate.isEmpty() || ! columnsToAdd.empty() || tagIndexMissing;
         }
 
-        void fail (int code)
+        void fail (int code, const juce::String& why)
         {
             usable = false;
             resultCode = code != SQLITE_OK ? code : SQLITE_ERROR;
+            problem = why;
         }
     };
 
@@ -170,19 +178,25 @@ namespace
 
         for (auto& libraryTable : getLibraryTables())
         {
+            juce::String probeError;
+
             {
                 Statement probe (db, libraryTable.probe);
 
                 if (probe.ok())
                     continue;
+
+                probeError = sqlite3_errmsg (db);
             }
+
+            const juce::String quotedName = juce::String ("\"") + libraryTable.name + "\"";
 
             int code = SQLITE_OK;
             const auto type = findSchemaObject (db, libraryTable.name, code);
 
             if (code != SQLITE_OK)
             {
-                plan.fail (code);
+                plan.fail (code, describeError ("The tables of the file cannot be read", code));
                 return plan;
             }
 
@@ -194,9 +208,16 @@ namespace
 
             juce::StringArray names;
 
-            if (type != "table" || ! readColumnNames (db, libraryTable.name, names, code))
+            if (type != "table")
             {
-                plan.fail (code);
+                plan.fail (SQLITE_ERROR, "The file holds a " + type + " named " + quotedName
+                                           + " where the library keeps a table: it belongs to another program.");
+                return plan;
+            }
+
+            if (! readColumnNames (db, libraryTable.name, names, code))
+            {
+                plan.fail (code, describeError ("The columns of the table " + quotedName + " cannot be read", code));
                 return plan;
             }
 
@@ -210,7 +231,8 @@ namespace
                 if (column.isKey)
                 {
                     // Without its key column the table is not one of ours.
-                    plan.fail (SQLITE_ERROR);
+                    plan.fail (SQLITE_ERROR, "The table " + quotedName + " has no column \"" + column.name
+                                               + "\": it belongs to another program.");
                     return plan;
                 }
 
@@ -222,7 +244,7 @@ namespace
             if (missing == 0)
             {
                 // Every column is there and still the probe does not compile.
-                plan.fail (SQLITE_ERROR);
+                plan.fail (SQLITE_ERROR, "The table " + quotedName + " cannot be read (" + probeError + ").");
                 return plan;
             }
         }
@@ -231,7 +253,7 @@ namespace
         const auto indexType = findSchemaObject (db, tagIndexName, code);
 
         if (code != SQLITE_OK)
-            plan.fail (code);
+            plan.fail (code, describeError ("The tables of the file cannot be read", code));
         else if (indexType.isEmpty())
             plan.tagIndexMissing = true;
 
@@ -295,13 +317,16 @@ namespace
         return true;
     }
 
-    LibrarySchema::Result unusable (int code)
+    LibrarySchema::Result unusable (int code, const juce::String& problem)
     {
         LibrarySchema::Result result;
         result.usable = false;
         result.resultCode = code != SQLITE_OK ? code : SQLITE_ERROR;
+        result.problem = problem;
         return result;
     }
+
+    const char* const cannotChange = "The library's tables cannot be made in the file; it is left as it is";
 
     juce::String decodeText (const juce::MemoryBlock& data)
     {
@@ -416,12 +441,14 @@ juce::String LibrarySchema::TagSeed::getTextForCell (int column, int row) const
 LibrarySchema::Result LibrarySchema::check (const juce::File& databaseFile, const TagSeed& seed)
 {
     if (! SQLLiteDB::isAcceptableDatabaseFile (databaseFile))
-        return unusable (SQLITE_NOTADB);
+        return unusable (SQLITE_NOTADB, SQLLiteDB::describeUnacceptableFile (databaseFile));
 
     SQLiteConnection connection (databaseFile.getFullPathName());
 
     if (! connection.isOpen())
-        return unusable (connection.getOpenResult());
+        return unusable (connection.getOpenResult(),
+                         describeError ("\"" + databaseFile.getFullPathName() + "\" cannot be opened as a database",
+                                        connection.getOpenResult()));
 
     auto* db = connection.get();
 
@@ -429,7 +456,7 @@ LibrarySchema::Result LibrarySchema::check (const juce::File& databaseFile, cons
     auto plan = inspect (db);
 
     if (! plan.usable)
-        return unusable (plan.resultCode);
+        return unusable (plan.resultCode, plan.problem);
 
     Result unchanged;
     unchanged.usable = true;
@@ -442,7 +469,8 @@ LibrarySchema::Result LibrarySchema::check (const juce::File& databaseFile, cons
     auto onlyIndexMissing = [] (const Plan& p)  { return p.tablesToCreate.isEmpty() && p.columnsToAdd.empty(); };
 
     if (! connection.beginWrite())
-        return onlyIndexMissing (plan) ? unchanged : unusable (connection.getResultCode());
+        return onlyIndexMissing (plan) ? unchanged
+                                       : unusable (connection.getResultCode(), describeError (cannotChange, connection.getResultCode()));
 
     // Another instance may have changed the file since the first look.
     plan = inspect (db);
@@ -450,7 +478,10 @@ LibrarySchema::Result LibrarySchema::check (const juce::File& databaseFile, cons
     auto abandon = [&] (int code)
     {
         connection.rollback();
-        return onlyIndexMissing (plan) && plan.usable ? unchanged : unusable (code);
+        if (onlyIndexMissing (plan) && plan.usable)
+            return unchanged;
+
+        return unusable (code, plan.problem.isNotEmpty() ? plan.problem : describeError (cannotChange, code));
     };
 
     if (! plan.usable)
@@ -509,7 +540,8 @@ LibrarySchema::Result LibrarySchema::check (const juce::File& databaseFile, cons
         return abandon (after.usable ? SQLITE_ERROR : after.resultCode);
 
     if (! connection.commit())
-        return onlyIndexMissing (plan) ? unchanged : unusable (connection.getResultCode());
+        return onlyIndexMissing (plan) ? unchanged
+                                       : unusable (connection.getResultCode(), describeError (cannotChange, connection.getResultCode()));
 
     result.usable = true;
     result.changed = true;
@@ -551,9 +583,9 @@ juce::StringArray LibrarySchema::splitTagNames (const juce::String& text)
     for (int start = 0;;)
     {
         const int separator = text.indexOfChar (start, ';');
-        const auto piece = separator < 0 ? text.substring (start) : text.substring (start, separator);
+        const auto segment = separator < 0 ? text.substring (start) : text.substring (start, separator);
 
-        names.insert (0, piece.isEmpty() ? juce::String ("unnamed") : piece);
+        names.insert (0, segment.isEmpty() ? juce::String ("unnamed") : segment);
 
         if (separator < 0)
             break;

@@ -26,8 +26,9 @@ class SQLLiteDB;
 
     How the tag library model uses it: the model is the database's SQLLiteDBClient. Its
     SQLLiteDBClient::prepareDatabaseFile runs check on the file it is offered (with the tag
-    seed of its grid, TagSeed::fromDefaultFile) and refuses it when the result is not usable,
-    so SQLLiteDB::setFile keeps the previous file; its schema check of the current file
+    seed of its grid, TagSeed::fromDefaultFile) and refuses it when the result is not usable
+    (answering Result::problem from SQLLiteDBClient::getRefusalReason), so SQLLiteDB::setFile
+    keeps the previous file and SQLLiteDB::getFileProblem says why; its schema check of the current file
     (after SQLLiteDBClient::databaseChanged) runs check again, which then finds everything
     in place. The cells whose default name was empty (Result::cellsWithoutName) are the
     model's to fill: it asks the user for their names (adding them with addTags) and reloads
@@ -102,6 +103,9 @@ public:
         /** The SQLite result code of the step that made the file unusable, SQLITE_OK
             otherwise. */
         int resultCode = SQLITE_OK;
+
+        /** Why the file is not usable, as a sentence for the user; empty when it is. */
+        juce::String problem;
     };
 
     /** Makes sure the file holds the library's tables (see the class description).
@@ -123,7 +127,7 @@ public:
     static juce::StringArray readLines (const juce::File& file);
 
     /** The tag names of a text, in the order in which they are added: the text is split at
-        ";", the last piece comes first and an empty piece becomes "unnamed". An empty text
+        ";", the last segment comes first and an empty segment becomes "unnamed". An empty text
         gives no name. */
     static juce::StringArray splitTagNames (const juce::String& text);
 

@@ -364,9 +364,9 @@ void Results::run()
 
     sendChangeMessage();
 
-    sqlite3* db = nullptr;
+    sqlite3* db = openOwnConnection (databasePath);
 
-    if (SQLiteConnection::openHandle (databasePath, db) != SQLITE_OK || db == nullptr)
+    if (db == nullptr)
     {
         lastResultCode = SQLITE_CANTOPEN;
         return;

@@ -47,7 +47,8 @@ public:
     /** addRow with the values written out: batch.addRow ({ name, column, sort }). */
     bool addRow (std::initializer_list<juce::var> values)  { return addRow (juce::Array<juce::var> (values)); }
 
-    /** The row id inserted by the last addRow; 0 when that row inserted nothing or failed. */
+    /** The row id inserted by the last addRow; 0 when that row inserted nothing or failed.
+        The row exists only once commit has answered true. */
     juce::int64 getLastInsertRowId() const noexcept      { return lastInsertRowId; }
 
     /** The number of rows that failed. */

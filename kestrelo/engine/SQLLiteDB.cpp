@@ -26,6 +26,11 @@ void QueryThread::run()
     const char* remaining = text.toRawUTF8();
     const char* const end = remaining + text.getNumBytesAsUTF8();
 
+    // The row id of the last row that a statement of this run inserted and that stayed: a
+    // statement that fails (also when only its commit fails) is rolled back, so its row id
+    // names no row.
+    sqlite3_int64 insertedRowId = 0;
+
     while (remaining < end)
     {
         sqlite3_stmt* statement = nullptr;
@@ -47,6 +52,7 @@ void QueryThread::run()
         if (statement != nullptr)
         {
             const int columns = sqlite3_column_count (statement);
+            const auto rowIdBefore = sqlite3_last_insert_rowid (db.connection);
 
             while ((db.resultCode = sqlite3_step (statement)) == SQLITE_ROW)
             {
@@ -60,6 +66,8 @@ void QueryThread::run()
 
             if (db.resultCode != SQLITE_DONE)
                 db.lastQuerySucceeded = false;
+            else if (sqlite3_last_insert_rowid (db.connection) != rowIdBefore)
+                insertedRowId = sqlite3_last_insert_rowid (db.connection);
 
             sqlite3_finalize (statement);
         }
@@ -74,8 +82,19 @@ void QueryThread::run()
 
     sqlText.clear();
 
-    // The connection is fresh, so this is the row id of the last insert of this run, or 0.
-    db.lastInsertRowId = db.connection != nullptr ? sqlite3_last_insert_rowid (db.connection) : 0;
+    // A transaction that the text began and did not end (or whose COMMIT failed) would be
+    // rolled back by the close: nothing of it is stored, and the run says so.
+    if (db.connection != nullptr && sqlite3_get_autocommit (db.connection) == 0)
+    {
+        sqlite3_exec (db.connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        db.lastQuerySucceeded = false;
+        insertedRowId = 0;
+
+        if (db.resultCode == SQLITE_OK || db.resultCode == SQLITE_DONE || db.resultCode == SQLITE_ROW)
+            db.resultCode = SQLITE_ABORT;
+    }
+
+    db.lastInsertRowId = insertedRowId;
     db.closeConnection();
 }
 
@@ -85,6 +104,8 @@ SQLLiteDBClient::~SQLLiteDBClient() = default;
 void SQLLiteDBClient::databaseChanged (SQLLiteDB*) {}
 
 bool SQLLiteDBClient::prepareDatabaseFile (const juce::File&)   { return true; }
+
+juce::String SQLLiteDBClient::getRefusalReason()                { return {}; }
 
 bool SQLLiteDBClient::query (const juce::String& sqlText)
 {
@@ -217,53 +238,93 @@ juce::String SQLLiteDB::getText (int entry, int row, int column) const
 }
 
 //==============================================================================
-bool SQLLiteDB::isAcceptableDatabaseFile (const juce::File& candidate)
+juce::String SQLLiteDB::describeUnacceptableFile (const juce::File& candidate)
 {
-    if (candidate.getFullPathName().isEmpty() || candidate.isDirectory())
-        return false;
+    const auto path = candidate.getFullPathName();
+
+    if (path.isEmpty())
+        return "No database file is given.";
+
+    if (candidate.isDirectory())
+        return "\"" + path + "\" is a folder, not a database file.";
 
     if (! candidate.existsAsFile())
-        return candidate.getParentDirectory().isDirectory();
+        return candidate.getParentDirectory().isDirectory()
+                 ? juce::String()
+                 : "The folder of \"" + path + "\" does not exist.";
 
     const auto size = candidate.getSize();
 
     if (size == 0)
-        return true;
+        return {};
 
     static const char header[16] = { 'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0' };
+    const auto notADatabase = "\"" + path + "\" is not a database file; it is left as it is.";
 
     if (size < (juce::int64) sizeof (header))
-        return false;
+        return notADatabase;
 
     juce::FileInputStream in (candidate);
+
+    if (! in.openedOk())
+        return "\"" + path + "\" cannot be read.";
+
     char start[sizeof (header)] = {};
 
-    return in.openedOk()
-            && in.read (start, (int) sizeof (start)) == (int) sizeof (start)
-            && std::memcmp (start, header, sizeof (header)) == 0;
+    if (in.read (start, (int) sizeof (start)) != (int) sizeof (start)
+         || std::memcmp (start, header, sizeof (header)) != 0)
+        return notADatabase;
+
+    return {};
 }
 
-bool SQLLiteDB::canOpenAsDatabase (const juce::File& candidate)
+bool SQLLiteDB::isAcceptableDatabaseFile (const juce::File& candidate)
 {
-    if (! isAcceptableDatabaseFile (candidate))
-        return false;
+    return describeUnacceptableFile (candidate).isEmpty();
+}
+
+juce::String SQLLiteDB::describeFileProblem (const juce::File& candidate)
+{
+    const auto problem = describeUnacceptableFile (candidate);
+
+    if (problem.isNotEmpty())
+        return problem;
 
     SQLiteConnection db (candidate.getFullPathName());
 
     if (! db.isOpen())
-        return false;
+        return "\"" + candidate.getFullPathName() + "\" cannot be opened as a database ("
+                 + sqlite3_errstr (db.getOpenResult()) + ").";
 
     // Reading the schema makes SQLite look at the file itself (header, page size).
     sqlite3_stmt* statement = nullptr;
-    bool readable = sqlite3_prepare_v2 (db.get(), "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr) == SQLITE_OK
-                     && sqlite3_step (statement) == SQLITE_ROW;
+    int result = sqlite3_prepare_v2 (db.get(), "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
+
+    if (result == SQLITE_OK)
+        result = sqlite3_step (statement);
+
+    const juce::String message (sqlite3_errmsg (db.get()));
     sqlite3_finalize (statement);
-    return readable;
+
+    if (result == SQLITE_ROW)
+        return {};
+
+    return "\"" + candidate.getFullPathName() + "\" cannot be read as a database (" + message
+             + "); it is left as it is.";
+}
+
+bool SQLLiteDB::canOpenAsDatabase (const juce::File& candidate)
+{
+    return describeFileProblem (candidate).isEmpty();
 }
 
 bool SQLLiteDB::canReceiveFile (const juce::File& candidate)
 {
-    return canOpenAsDatabase (candidate);
+    const auto problem = describeFileProblem (candidate);
+
+    const juce::ScopedLock fl (fileLock);
+    fileProblem = problem;
+    return problem.isEmpty();
 }
 
 void SQLLiteDB::receiveFile (const juce::File& newFile)
@@ -273,12 +334,25 @@ void SQLLiteDB::receiveFile (const juce::File& newFile)
 
 bool SQLLiteDB::setFile (const juce::File& newFile)
 {
-    if (! canOpenAsDatabase (newFile))
+    if (! canReceiveFile (newFile))
         return false;
 
     for (int i = clients.size(); --i >= 0;)
-        if (! clients.getUnchecked (i)->prepareDatabaseFile (newFile))
+    {
+        auto* client = clients.getUnchecked (i);
+
+        if (! client->prepareDatabaseFile (newFile))
+        {
+            auto reason = client->getRefusalReason();
+
+            if (reason.isEmpty())
+                reason = "\"" + newFile.getFullPathName() + "\" cannot be used as a library.";
+
+            const juce::ScopedLock fl (fileLock);
+            fileProblem = reason;
             return false;
+        }
+    }
 
     {
         const juce::ScopedLock sl (dbLock);
@@ -286,12 +360,19 @@ bool SQLLiteDB::setFile (const juce::File& newFile)
 
         const juce::ScopedLock fl (fileLock);
         file = newFile.getFullPathName();
+        fileProblem.clear();
     }
 
     for (int i = clients.size(); --i >= 0;)
         clients.getUnchecked (i)->databaseChanged (this);
 
     return true;
+}
+
+juce::String SQLLiteDB::getFileProblem() const
+{
+    const juce::ScopedLock fl (fileLock);
+    return fileProblem;
 }
 
 juce::File SQLLiteDB::getFile()

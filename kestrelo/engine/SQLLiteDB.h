@@ -48,6 +48,10 @@ public:
         the database keeps its current file. Answers true by default. */
     virtual bool prepareDatabaseFile (const juce::File& file);
 
+    /** Why this client refused the file that prepareDatabaseFile was last offered, as a
+        sentence for the user. The database keeps it as its file problem (getFileProblem). */
+    virtual juce::String getRefusalReason();
+
     /** Runs the text through the client's database (SQLLiteDB::query); false when there
         is no database or a statement failed. */
     bool query (const juce::String& sqlText);
@@ -153,8 +157,18 @@ public:
     /** The database file. */
     juce::File getFile() override;
 
+    /** Why the last file offered to canReceiveFile or setFile was refused, as a sentence for
+        the user (a folder, a file of another kind, a damaged or locked database, or what a
+        client answered); empty when it was accepted. */
+    juce::String getFileProblem() const;
+
     /** The full path of the database file (empty when there is none). */
     juce::String getFilePath() const;
+
+    /** True when the database has a file to work on. While it has none (a database made
+        without a file whose first file was refused), every operation fails and
+        getFileProblem says why. */
+    bool isUsable() const                                { return getFilePath().isNotEmpty(); }
 
     //==============================================================================
     /** True when the file may be opened as a database without damaging anything: it is no
@@ -164,6 +178,14 @@ public:
 
     /** isAcceptableDatabaseFile, and a connection opens and reads the schema. */
     static bool canOpenAsDatabase (const juce::File& file);
+
+    /** Why the file cannot be opened as a database (the checks of canOpenAsDatabase), as a
+        sentence for the user; empty when it can. */
+    static juce::String describeFileProblem (const juce::File& file);
+
+    /** Why a file is not acceptable (the checks of isAcceptableDatabaseFile only, nothing is
+        opened); empty when it is. */
+    static juce::String describeUnacceptableFile (const juce::File& file);
 
 private:
     friend class QueryThread;
@@ -178,6 +200,7 @@ private:
     int resultCode = SQLITE_OK;
     bool lastQuerySucceeded = false;
     juce::CriticalSection fileLock;
+    juce::String fileProblem;
 
     void closeConnection();
 

@@ -1,4 +1,20 @@
 #include "SQLiteConnection.h"
+#include <atomic>
+
+namespace
+{
+    std::atomic<int> currentBusyTimeout { SQLiteConnection::busyTimeoutMs };
+}
+
+int SQLiteConnection::getBusyTimeout() noexcept
+{
+    return currentBusyTimeout.load();
+}
+
+void SQLiteConnection::setBusyTimeout (int milliseconds) noexcept
+{
+    currentBusyTimeout = juce::jmax (0, milliseconds);
+}
 
 SQLiteConnection::SQLiteConnection (const juce::String& path)
 {
@@ -63,7 +79,7 @@ int SQLiteConnection::openHandle (const juce::String& path, sqlite3*& newHandle)
         return result != SQLITE_OK ? result : SQLITE_CANTOPEN;
     }
 
-    sqlite3_busy_timeout (newHandle, busyTimeoutMs);
+    sqlite3_busy_timeout (newHandle, getBusyTimeout());
     return SQLITE_OK;
 }
 

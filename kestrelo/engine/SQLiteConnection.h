@@ -19,11 +19,19 @@
 class SQLiteConnection
 {
 public:
-    /** How long one statement waits for a lock of another connection. */
+    /** How long one statement waits for a lock of another connection (the default). */
     static constexpr int busyTimeoutMs = 10000;
 
-    /** How often COMMIT is tried (each try waits up to busyTimeoutMs) before rolling back. */
+    /** How often COMMIT is tried (each try waits up to the busy timeout) before rolling back. */
     static constexpr int commitAttempts = 3;
+
+    /** The busy timeout given to connections opened from now on (busyTimeoutMs unless it
+        was changed). */
+    static int getBusyTimeout() noexcept;
+
+    /** Changes the busy timeout of connections opened from now on; connections already open
+        keep theirs. For tests and tools that must see a lock give up quickly. */
+    static void setBusyTimeout (int milliseconds) noexcept;
 
     /** The open flags of every connection: read-write, create. */
     static constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

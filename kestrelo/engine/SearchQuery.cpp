@@ -1,4 +1,5 @@
 #include "SearchQuery.h"
+#include "SQLiteConnection.h"
 #include <locale>
 #include <sstream>
 
@@ -78,4 +79,24 @@ juce::String formatQualityForSql (double quality)
 juce::String quoteSqlText (const juce::String& text)
 {
     return "'" + text.replace ("'", "''") + "'";
+}
+
+sqlite3* openOwnConnection (const juce::String& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+
+    sqlite3* db = nullptr;
+
+    if (sqlite3_open_v2 (path.toRawUTF8(), &db, SQLiteConnection::openFlags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close (db);
+        return nullptr;
+    }
+
+    sqlite3_busy_timeout (db, SQLiteConnection::busyTimeoutMs);
+
+    // Reads map the file instead of copying every page through a read call.
+    sqlite3_exec (db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    return db;
 }

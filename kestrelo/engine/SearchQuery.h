@@ -64,3 +64,8 @@ juce::String formatQualityForSql (double quality);
 
 /** Text in single quotes for SQL, with every single quote doubled. */
 juce::String quoteSqlText (const juce::String& text);
+
+/** Opens a connection on the file for one thread's own reads (no locking inside SQLite, the
+    file mapped into memory), with the library's open flags and busy timeout; nullptr when it
+    cannot be opened. Only sqlite3_interrupt may be called on it from another thread. */
+sqlite3* openOwnConnection (const juce::String& path);

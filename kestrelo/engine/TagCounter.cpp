@@ -79,19 +79,7 @@ namespace
 
 sqlite3* TagCounter::openConnection (const juce::String& path)
 {
-    if (path.isEmpty())
-        return nullptr;
-
-    sqlite3* db = nullptr;
-
-    if (sqlite3_open_v2 (path.toRawUTF8(), &db, SQLiteConnection::openFlags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-    {
-        sqlite3_close (db);
-        return nullptr;
-    }
-
-    sqlite3_busy_timeout (db, SQLiteConnection::busyTimeoutMs);
-    return db;
+    return openOwnConnection (path);
 }
 
 bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,

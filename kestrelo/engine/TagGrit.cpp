@@ -48,10 +48,31 @@ void TagGrit::recount (bool all)
 {
     ++numRecounts;
 
-    if (all)
-        countTags (allCounts, {}, model->buildSearchClause (false));
+    const auto searchClause = model->buildSearchClause (true);
+    const auto selectedIds = getSelectedTagIds();
+    bool searchCounted = false;
 
-    countTags (selectionCounts, getSelectedTagIds(), model->buildSearchClause (true));
+    if (all)
+    {
+        const auto libraryClause = model->buildSearchClause (false);
+        const bool counted = countTags (allCounts, {}, libraryClause);
+
+        // With no search filter and no tag selected, the search is the whole library.
+        if (counted && selectedIds.isEmpty() && libraryClause.conditions == searchClause.conditions
+             && libraryClause.values == searchClause.values)
+        {
+            juce::HashMap<int, int> copy (101);
+            for (juce::HashMap<int, int>::Iterator i (allCounts); i.next();)
+                copy.set (i.getKey(), i.getValue());
+
+            selectionCounts.swapWith (copy);
+            searchCounted = true;
+        }
+    }
+
+    if (! searchCounted)
+        countTags (selectionCounts, selectedIds, searchClause);
+
     selectionCounts.sendChangeMessage();
 }
 

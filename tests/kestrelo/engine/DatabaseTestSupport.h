@@ -5,6 +5,7 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include "SQLiteConnection.h"
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -89,6 +90,64 @@ namespace database_test
             buffer.setSample (0, i, std::sin ((float) i * 0.1f) * 0.5f);
         writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
     }
+
+    /** Makes connections opened while it lives give up on a lock after a short time, so
+        that a test can see what a writer does when the lock does not come. */
+    struct ShortBusyTimeout
+    {
+        explicit ShortBusyTimeout (int ms = 30)          { SQLiteConnection::setBusyTimeout (ms); }
+        ~ShortBusyTimeout()                              { SQLiteConnection::setBusyTimeout (previous); }
+
+        int previous = SQLiteConnection::getBusyTimeout();
+    };
+
+    /** A lock that another connection (of this thread) holds on a file until release: either
+        a write transaction (no other connection can begin writing) or a read transaction in
+        the middle of a scan (other connections can write but not commit). */
+    class HeldLock
+    {
+    public:
+        enum Kind { writing, reading };
+
+        HeldLock (const juce::File& file, Kind kind, const juce::String& table)
+        {
+            if (sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                return;
+
+            if (kind == writing)
+            {
+                held = sqlite3_exec (db, "BEGIN EXCLUSIVE TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK;
+                return;
+            }
+
+            const auto select = "SELECT * FROM " + table;
+            held = sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK
+                    && sqlite3_prepare_v2 (db, select.toRawUTF8(), -1, &scan, nullptr) == SQLITE_OK
+                    && sqlite3_step (scan) == SQLITE_ROW;
+        }
+
+        ~HeldLock()                                      { release(); }
+
+        bool isHeld() const noexcept                     { return held; }
+
+        void release()
+        {
+            sqlite3_finalize (scan);
+            scan = nullptr;
+
+            if (db != nullptr)
+            {
+                sqlite3_exec (db, "ROLLBACK", nullptr, nullptr, nullptr);
+                sqlite3_close (db);
+                db = nullptr;
+            }
+        }
+
+    private:
+        sqlite3* db = nullptr;
+        sqlite3_stmt* scan = nullptr;
+        bool held = false;
+    };
 
     /** Holds a read transaction on a connection of its own, on a thread of its own, until
         release is called (or the object dies). While it holds it, writers of other

@@ -48,6 +48,8 @@ namespace
             return lastCheck.usable;
         }
 
+        juce::String getRefusalReason() override         { return lastCheck.problem; }
+
         LibrarySchema::Result lastCheck;
     };
 }
@@ -97,7 +99,7 @@ TEST (LibrarySchema, TagLinesMapToCellsAndSplitAtSemicolons)
     const auto result = LibrarySchema::check (file, seedOf ({ "a", "", "b;c", "d", "e" }, 2, 3));
     ASSERT_TRUE (result.usable);
 
-    // Visited from the last column and the highest sort down; the last piece of a line first.
+    // Visited from the last column and the highest sort down; the last segment of a line first.
     EXPECT_EQ (tagsById (file), juce::StringArray ({ "e|1|1|0", "d|1|0|0", "c|0|2|0", "b|0|2|0", "a|0|0|0" }));
 
     // Cells without a name are left to the user, in the order they were visited.
@@ -250,18 +252,26 @@ TEST (LibrarySchema, FilesThatAreNoLibraryAreLeftUntouchedAndRefused)
     struct Case
     {
         const char* what;
+        const char* problem;       // a part of the text that says why
         std::function<void (const juce::File&)> make;
     };
 
     const Case cases[] =
     {
-        { "a WAV file",                 [] (const juce::File& f) { database_test::writeWavFile (f); } },
-        { "a text file",                [] (const juce::File& f) { f.replaceWithText ("default tags\nkick\n"); } },
-        { "a folder",                   [] (const juce::File& f) { f.createDirectory(); f.getChildFile ("inside.txt").replaceWithText ("x"); } },
-        { "a data table without id",    [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE data (name TEXT, path TEXT); INSERT INTO data VALUES ('mine', '/m')"); } },
-        { "a tags table without id",    [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE tags (name TEXT, col, sort); INSERT INTO tags VALUES ('t', 0, 0)"); } },
-        { "a view in place of a table", [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE other (a); CREATE VIEW tags_files AS SELECT a AS file FROM other"); } },
-        { "a damaged database",         [] (const juce::File& f)
+        { "a WAV file",                 "is not a database file",
+          [] (const juce::File& f) { database_test::writeWavFile (f); } },
+        { "a text file",                "is not a database file",
+          [] (const juce::File& f) { f.replaceWithText ("default tags\nkick\n"); } },
+        { "a folder",                   "is a folder",
+          [] (const juce::File& f) { f.createDirectory(); f.getChildFile ("inside.txt").replaceWithText ("x"); } },
+        { "a data table without id",    "The table \"data\" has no column \"id\"",
+          [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE data (name TEXT, path TEXT); INSERT INTO data VALUES ('mine', '/m')"); } },
+        { "a tags table without id",    "The table \"tags\" has no column \"id\"",
+          [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE tags (name TEXT, col, sort); INSERT INTO tags VALUES ('t', 0, 0)"); } },
+        { "a view in place of a table", "a view named \"tags_files\"",
+          [] (const juce::File& f) { database_test::exec (f, "CREATE TABLE other (a); CREATE VIEW tags_files AS SELECT a AS file FROM other"); } },
+        { "a damaged database",         "malformed",
+          [] (const juce::File& f)
             {
                 database_test::exec (f, "CREATE TABLE other (a TEXT); INSERT INTO other VALUES ('some words')");
                 juce::MemoryBlock b;
@@ -284,6 +294,7 @@ TEST (LibrarySchema, FilesThatAreNoLibraryAreLeftUntouchedAndRefused)
 
         EXPECT_FALSE (result.usable);
         EXPECT_NE (result.resultCode, SQLITE_OK);
+        EXPECT_TRUE (result.problem.contains (c.problem)) << result.problem;
         EXPECT_TRUE (result.createdTables.isEmpty());
         EXPECT_TRUE (database_test::bytes (file) == before);
 
@@ -298,7 +309,12 @@ TEST (LibrarySchema, FilesThatAreNoLibraryAreLeftUntouchedAndRefused)
         ASSERT_TRUE (db.setFile (other / "current.db"));
         EXPECT_FALSE (db.setFile (file));
         EXPECT_EQ (db.getFile(), other / "current.db");
+        EXPECT_TRUE (db.getFileProblem().contains (c.problem)) << db.getFileProblem();
         EXPECT_TRUE (database_test::bytes (file) == before);
+
+        // A file that is taken again clears the problem.
+        ASSERT_TRUE (db.setFile (other / "current.db"));
+        EXPECT_EQ (db.getFileProblem(), "");
     }
 }
 
@@ -314,6 +330,36 @@ TEST (LibrarySchema, AnEmptyFileBecomesALibrary)
     ASSERT_TRUE (db.setFile (file));
     EXPECT_TRUE (client.lastCheck.tagsTableCreated);
     EXPECT_EQ (database_test::value (file, "SELECT count(*) FROM tags"), "30");
+
+    // Taking the same file again (a restored state naming it) changes nothing in it.
+    const auto before = database_test::bytes (file);
+    ASSERT_TRUE (db.setFile (file));
+    EXPECT_FALSE (client.lastCheck.changed);
+    EXPECT_TRUE (database_test::bytes (file) == before);
+}
+
+TEST (LibrarySchema, AFirstFileThatIsRefusedLeavesTheDatabaseUnusableAndSaysWhy)
+{
+    TempFolder folder;
+    const auto file = folder / "default.db";
+    database_test::exec (file, "CREATE TABLE data (name TEXT, path TEXT); INSERT INTO data VALUES ('mine', '/m')");
+    const auto before = database_test::bytes (file);
+
+    SQLLiteDB db;
+    LibraryClient client;
+    db.addClient (&client);
+    EXPECT_FALSE (db.isUsable());
+
+    EXPECT_FALSE (db.setFile (file));
+    EXPECT_FALSE (db.isUsable());
+    EXPECT_TRUE (db.getFileProblem().contains ("has no column \"id\"")) << db.getFileProblem();
+
+    // Nothing reaches any file while there is none.
+    EXPECT_FALSE (db.query ("CREATE TABLE tags (x)"));
+    EXPECT_EQ (db.queryInt ("SELECT 1"), -1);
+    EXPECT_FALSE (db.probe ("SELECT 1"));
+    EXPECT_TRUE (database_test::bytes (file) == before);
+    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 TEST (LibrarySchema, AssignmentsAreFoundByTagThroughAnIndex)

@@ -137,6 +137,46 @@ TEST (SQLBatchStatement, ABatchThatMeetsAnOpenReadCommitsAfterItEnds)
     EXPECT_EQ (database_test::value (f.file, "SELECT count(*) FROM t"), "51");
 }
 
+TEST (SQLBatchStatement, ABatchThatCannotWriteOrCommitSaysSoAndStoresNothing)
+{
+    using database_test::HeldLock;
+
+    struct Case { const char* what; HeldLock::Kind lock; bool ready; };
+    const Case cases[] =
+    {
+        { "another connection is writing",      HeldLock::writing, false },
+        { "another connection keeps reading",   HeldLock::reading, true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BatchFixture f;
+        database_test::exec (f.file, "INSERT INTO t (key) VALUES ('present')");
+        database_test::ShortBusyTimeout shortWait;
+
+        {
+            HeldLock other (f.file, c.lock, "t");
+            ASSERT_TRUE (other.isHeld());
+
+            SQLBatchStatement batch ("INSERT INTO t (key) VALUES (?)", &f.db);
+            EXPECT_EQ (batch.isReady(), c.ready);
+            EXPECT_EQ (batch.addRow ({ "lost" }), c.ready);
+            EXPECT_FALSE (batch.commit());
+            EXPECT_EQ (batch.getResultCode() & 0xff, SQLITE_BUSY);
+            EXPECT_FALSE (batch.commit());      // asked again, the answer stays
+        }
+
+        EXPECT_EQ (database_test::rows (f.file, "SELECT key FROM t"), juce::StringArray ({ "present" }));
+
+        // The failed batch left no lock behind.
+        SQLBatchStatement next ("INSERT INTO t (key) VALUES (?)", &f.db);
+        EXPECT_TRUE (next.addRow ({ "stored" }));
+        EXPECT_TRUE (next.commit());
+        EXPECT_EQ (database_test::value (f.file, "SELECT count(*) FROM t"), "2");
+    }
+}
+
 TEST (SQLBatchStatement, ABatchThatCannotStartTakesNoRowsAndTouchesNothing)
 {
     TempFolder folder;

@@ -118,6 +118,9 @@ TEST (SQLLiteDBQuery, LastInsertRowIdNamesOnlyRowsTheLastQueryInserted)
         { "INSERT INTO t (name) VALUES ('first')",        false, 0 },   // UNIQUE fails: not row 3
         { "INSERT INTO t (name) VALUES ('fourth')",       true,  4 },
         { "INSERT INTO t (nonsense) VALUES ('x')",        false, 0 },   // does not compile: not row 4
+        { "INSERT INTO t (name) VALUES ('fifth'); SELECT 1", true, 5 },  // the row of the text's insert
+        { "BEGIN; INSERT INTO t (name) VALUES ('sixth')", false, 0 },   // never committed: rolled back
+        { "BEGIN; INSERT INTO t (name) VALUES ('sixth'); COMMIT", true, 6 },
     };
 
     for (auto& c : cases)
@@ -126,6 +129,9 @@ TEST (SQLLiteDBQuery, LastInsertRowIdNamesOnlyRowsTheLastQueryInserted)
         EXPECT_EQ (d.db.query (c.sql), c.succeeds);
         EXPECT_EQ (d.db.getLastInsertRowId(), c.rowId);
     }
+
+    EXPECT_EQ (database_test::rows (d.file, "SELECT id, name FROM t ORDER BY id"),
+               juce::StringArray ({ "1|first", "2|second", "3|third", "4|fourth", "5|fifth", "6|sixth" }));
 }
 
 TEST (SQLLiteDBQuery, QueryIntAndProbe)
@@ -162,6 +168,32 @@ TEST (SQLLiteDBQuery, AWriteThatMeetsAnotherConnectionsReadWaitsAndIsStored)
     EXPECT_EQ (database_test::value (d.file, "SELECT count(*) FROM t WHERE name = 'while reading'"), "1");
 }
 
+TEST (SQLLiteDBQuery, AWriteThatCannotGetTheLockReportsFailureAndStoresNothing)
+{
+    using database_test::HeldLock;
+
+    for (auto kind : { HeldLock::writing, HeldLock::reading })
+    {
+        SCOPED_TRACE (kind == HeldLock::writing ? "writing" : "reading");
+        DatabaseInFolder d;
+        database_test::exec (d.file, "INSERT INTO t (name) VALUES ('present')");
+        database_test::ShortBusyTimeout shortWait;
+
+        {
+            HeldLock other (d.file, kind, "t");
+            ASSERT_TRUE (other.isHeld());
+
+            EXPECT_FALSE (d.db.query ("INSERT INTO t (name) VALUES ('lost')"));
+            EXPECT_EQ (d.db.getResultCode() & 0xff, SQLITE_BUSY);
+            EXPECT_EQ (d.db.getLastInsertRowId(), 0);
+        }
+
+        EXPECT_EQ (database_test::rows (d.file, "SELECT name FROM t"), juce::StringArray ({ "present" }));
+        EXPECT_TRUE (d.db.query ("INSERT INTO t (name) VALUES ('stored')"));
+        EXPECT_EQ (database_test::value (d.file, "SELECT count(*) FROM t"), "2");
+    }
+}
+
 //==============================================================================
 TEST (SQLLiteDBFiles, OnlyEmptyNewOrSQLiteFilesAreAccepted)
 {
@@ -181,17 +213,18 @@ TEST (SQLLiteDBFiles, OnlyEmptyNewOrSQLiteFilesAreAccepted)
     auto subFolder = folder / "sub";
     subFolder.createDirectory();
 
-    struct Case { juce::File file; bool accepted; };
+    struct Case { juce::File file; bool accepted; const char* problem; };
     const Case cases[] =
     {
-        { wav,                                   false },
-        { text,                                  false },
-        { shortFile,                             false },
-        { subFolder,                             false },
-        { (folder / "missing").getChildFile ("new.db"), false },   // its folder does not exist
-        { empty,                                 true },
-        { real,                                  true },
-        { folder / "new.db",                     true },
+        { wav,                                   false, "is not a database file" },
+        { text,                                  false, "is not a database file" },
+        { shortFile,                             false, "is not a database file" },
+        { subFolder,                             false, "is a folder" },
+        { (folder / "missing").getChildFile ("new.db"), false, "does not exist" },
+        { juce::File(),                          false, "No database file" },
+        { empty,                                 true,  "" },
+        { real,                                  true,  "" },
+        { folder / "new.db",                     true,  "" },
     };
 
     for (auto& c : cases)
@@ -200,10 +233,16 @@ TEST (SQLLiteDBFiles, OnlyEmptyNewOrSQLiteFilesAreAccepted)
         const auto before = database_test::bytes (c.file);
         EXPECT_EQ (db.canReceiveFile (c.file), c.accepted);
 
-        if (! c.accepted)
+        if (c.accepted)
         {
+            EXPECT_EQ (db.getFileProblem(), "");
+        }
+        else
+        {
+            EXPECT_TRUE (db.getFileProblem().contains (c.problem)) << db.getFileProblem();
             EXPECT_FALSE (db.setFile (c.file));
             EXPECT_EQ (db.getFilePath(), "");
+            EXPECT_TRUE (db.getFileProblem().contains (c.problem)) << db.getFileProblem();
             EXPECT_TRUE (database_test::bytes (c.file) == before);
         }
     }
@@ -251,6 +290,7 @@ TEST (SQLLiteDBFiles, AClientThatCannotUseTheFileKeepsTheCurrentOne)
     EXPECT_FALSE (db.setFile (folder / "c.db"));
     EXPECT_EQ (db.getFilePath(), "");
     EXPECT_EQ (log, juce::StringArray ({ "easy prepare c.db", "picky prepare c.db" }));
+    EXPECT_TRUE (db.getFileProblem().contains ("cannot be used as a library")) << db.getFileProblem();
 }
 
 TEST (SQLLiteDBFiles, ClientsQueryThroughTheirDatabaseAndLoseItSafely)
