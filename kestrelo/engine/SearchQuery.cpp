@@ -14,7 +14,7 @@ juce::String SearchClause::getOrderText (const juce::String& fileIdColumn) const
     }
 }
 
-void SearchQuery::bindTo (sqlite3_stmt* statement) const
+void SearchQuery::bindTo (sqlite3_stmt* statement, int firstIndex) const
 {
     if (statement == nullptr)
         return;
@@ -22,7 +22,7 @@ void SearchQuery::bindTo (sqlite3_stmt* statement) const
     for (int i = 0; i < values.size(); ++i)
     {
         const auto& v = values.getReference (i);
-        const int index = i + 1;
+        const int index = i + firstIndex;
 
         if (v.isInt() || v.isInt64() || v.isBool())
             sqlite3_bind_int64 (statement, index, (sqlite3_int64) v);

@@ -43,8 +43,9 @@ struct SearchQuery
     juce::Array<juce::var> values;
 
     /** Binds the values to a prepared statement of text (integers and booleans as
-        integers, doubles as reals, everything else as UTF-8 text). */
-    void bindTo (sqlite3_stmt* statement) const;
+        integers, doubles as reals, everything else as UTF-8 text), the first value to the
+        parameter firstIndex. */
+    void bindTo (sqlite3_stmt* statement, int firstIndex = 1) const;
 };
 
 /** The search for the clause and the tag ids: one row (file, tag, quality, type) for every

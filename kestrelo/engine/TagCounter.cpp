@@ -1,5 +1,6 @@
 #include "TagCounter.h"
 #include "SQLiteConnection.h"
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -72,6 +73,18 @@ namespace
             }
         }
 
+        void addAll (const PerTag& other)
+        {
+            if (other.small.size() > small.size())
+                small.resize (other.small.size(), 0);
+
+            for (size_t i = 0; i < other.small.size(); ++i)
+                small[i] += other.small[i];
+
+            for (auto& entry : other.large)
+                large[entry.first] += entry.second;
+        }
+
         std::vector<int> small;
         std::unordered_map<int, int> large;
     };
@@ -82,76 +95,85 @@ sqlite3* TagCounter::openConnection (const juce::String& path)
     return openOwnConnection (path);
 }
 
-bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
-                        juce::HashMap<int, int>& counts)
+namespace
 {
-    if (db == nullptr)
-        return false;
-
-    // One read transaction, so both statements see the same library.
-    sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
-
-    struct EndRead
+    /** The counts of the files with ids in [low, high). */
+    struct RangeCount
     {
-        sqlite3* db;
-        ~EndRead() { sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr); }
-    } endRead { db };
-
-    // The files that match the clause, as flags by id.
-    IdSet matching;
-    int numMatching = 0;
-    {
-        Statement files (db, "SELECT id FROM data WHERE 1=1 " + clause.conditions);
-
-        if (! files.ok)
-            return false;
-
-        SearchQuery { {}, clause.values }.bindTo (files.handle);
-        int rc;
-
-        while ((rc = sqlite3_step (files.handle)) == SQLITE_ROW)
-        {
-            matching.add (sqlite3_column_int64 (files.handle, 0));
-            ++numMatching;
-        }
-
-        if (rc != SQLITE_DONE)
-            return false;
-    }
-
-    juce::Array<int> sortedIds (tagIds);
-    sortedIds.sort();
-
-    PerTag perTag;
-    int untaggedMatching = numMatching;
-    juce::Array<int> fileTags;
-
-    auto countFile = [&] (int file)
-    {
-        if (fileTags.isEmpty())
-            return;
-
-        --untaggedMatching;
-
-        for (auto id : sortedIds)
-            if (! fileTags.contains (id))
-                return;
-
-        for (auto tag : fileTags)
-            perTag.add (tag);
-
-        juce::ignoreUnused (file);
+        PerTag perTag;
+        int numMatching = 0;
+        int taggedFiles = 0;
+        bool ok = false;
     };
 
+    void countRange (sqlite3* db, const SearchClause& clause, const juce::Array<int>& sortedIds,
+                     juce::int64 low, juce::int64 high, RangeCount& result)
     {
+        // One read transaction, so both statements see the same library.
+        sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
+
+        struct EndRead
+        {
+            sqlite3* db;
+            ~EndRead() { sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr); }
+        } endRead { db };
+
+        // The files that match the clause, as flags by id.
+        IdSet matching;
+        {
+            Statement files (db, "SELECT id FROM data WHERE id >= ?1 AND id < ?2 " + clause.conditions);
+
+            if (! files.ok)
+                return;
+
+            sqlite3_bind_int64 (files.handle, 1, low);
+            sqlite3_bind_int64 (files.handle, 2, high);
+            SearchQuery { {}, clause.values }.bindTo (files.handle, 3);
+            int rc;
+
+            while ((rc = sqlite3_step (files.handle)) == SQLITE_ROW)
+            {
+                matching.add (sqlite3_column_int64 (files.handle, 0));
+                ++result.numMatching;
+            }
+
+            if (rc != SQLITE_DONE)
+                return;
+        }
+
+        if (result.numMatching == 0)
+        {
+            result.ok = true;
+            return;
+        }
+
         // In file order (the unique index on file and tag), so one file's tags come together.
-        Statement assignments (db, "SELECT file,tag FROM tags_files ORDER BY file,tag");
+        Statement assignments (db, "SELECT file,tag FROM tags_files WHERE file >= ?1 AND file < ?2 ORDER BY file,tag");
 
         if (! assignments.ok)
-            return false;
+            return;
 
-        juce::int64 current = -1;
-        bool first = true;
+        sqlite3_bind_int64 (assignments.handle, 1, low);
+        sqlite3_bind_int64 (assignments.handle, 2, high);
+
+        juce::Array<int> fileTags;
+
+        auto countFile = [&]
+        {
+            if (fileTags.isEmpty())
+                return;
+
+            ++result.taggedFiles;
+
+            for (auto id : sortedIds)
+                if (! fileTags.contains (id))
+                    return;
+
+            for (auto tag : fileTags)
+                result.perTag.add (tag);
+        };
+
+        juce::int64 current = 0;
         int rc;
 
         while ((rc = sqlite3_step (assignments.handle)) == SQLITE_ROW)
@@ -161,22 +183,90 @@ bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const Searc
             if (! matching.contains (file))
                 continue;
 
-            if (first || file != current)
+            if (fileTags.isEmpty() || file != current)
             {
-                countFile ((int) current);
+                countFile();
                 fileTags.clearQuick();
                 current = file;
-                first = false;
             }
 
             fileTags.add (sqlite3_column_int (assignments.handle, 1));
         }
 
-        if (rc != SQLITE_DONE)
+        countFile();
+        result.ok = rc == SQLITE_DONE;
+    }
+
+    /** The smallest and largest file id; false when there are no files. */
+    bool getFileRange (sqlite3* db, juce::int64& low, juce::int64& high)
+    {
+        Statement range (db, "SELECT (SELECT min(id) FROM data),(SELECT max(id) FROM data)");
+
+        if (! range.ok || sqlite3_step (range.handle) != SQLITE_ROW
+             || sqlite3_column_type (range.handle, 0) == SQLITE_NULL)
             return false;
 
-        countFile (current);
+        low = sqlite3_column_int64 (range.handle, 0);
+        high = sqlite3_column_int64 (range.handle, 1);
+        return true;
     }
+}
+
+bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
+                        juce::HashMap<int, int>& counts, int threshold)
+{
+    if (db == nullptr)
+        return false;
+
+    juce::Array<int> sortedIds (tagIds);
+    sortedIds.sort();
+
+    juce::int64 low = 0, high = -1;
+    RangeCount lower, upper;
+
+    {
+        // The data table's id range, checked in a statement of its own (so a data table that is
+        // missing fails here, like the query does).
+        Statement probe (db, "SELECT id FROM data WHERE 1=1 " + clause.conditions + " LIMIT 0");
+
+        if (! probe.ok)
+            return false;
+    }
+
+    if (! getFileRange (db, low, high))
+    {
+        lower.ok = upper.ok = true;
+    }
+    else if (high - low + 1 < threshold)
+    {
+        countRange (db, clause, sortedIds, low, high + 1, lower);
+        upper.ok = true;
+    }
+    else
+    {
+        // A large library: the upper half of the file ids is counted on a helper thread with a
+        // connection of its own, while this thread counts the lower half.
+        const auto middle = low + (high + 1 - low) / 2;
+        const juce::String path (sqlite3_db_filename (db, "main"));
+
+        std::thread helper ([&]
+        {
+            if (auto* own = openOwnConnection (path))
+            {
+                countRange (own, clause, sortedIds, middle, high + 1, upper);
+                sqlite3_close (own);
+            }
+        });
+
+        countRange (db, clause, sortedIds, low, middle, lower);
+        helper.join();
+    }
+
+    if (! lower.ok || ! upper.ok)
+        return false;
+
+    auto& perTag = lower.perTag;
+    perTag.addAll (upper.perTag);
 
     counts.clear();
 
@@ -189,8 +279,10 @@ bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const Searc
 
     // Files without tags count under 0, as the NULL tag of the query does; with tag ids
     // no such file is part of the search.
-    if (sortedIds.isEmpty() && untaggedMatching > 0)
-        counts.set (0, counts[0] + untaggedMatching);
+    const int untagged = lower.numMatching + upper.numMatching - lower.taggedFiles - upper.taggedFiles;
+
+    if (sortedIds.isEmpty() && untagged > 0)
+        counts.set (0, counts[0] + untagged);
 
     return true;
 }

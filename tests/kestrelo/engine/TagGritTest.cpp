@@ -129,6 +129,10 @@ TEST (TagGrit, AFailingCountKeepsTheCounts)
     broken.conditions = " AND nosuchcolumn = 1";
     EXPECT_FALSE (grid.countTags (grid.getAllCounts(), {}, broken));
     EXPECT_EQ (grid.getAllCounts().getCount (1), 2);
+
+    database_test::exec (lib.file, "DROP TABLE tags_files");
+    EXPECT_FALSE (grid.countTags (grid.getAllCounts(), {}, lib.model->buildSearchClause (false)));
+    EXPECT_EQ (grid.getAllCounts().getCount (1), 2);
 }
 
 //==============================================================================
@@ -276,13 +280,18 @@ TEST (TagCounter, GivesTheNumbersOfTheCountQuery)
         auto* db = TagCounter::openConnection (lib.file.getFullPathName());
         ASSERT_NE (db, nullptr);
 
-        juce::HashMap<int, int> fast, reference;
+        juce::HashMap<int, int> fast, split, reference;
         EXPECT_TRUE (TagCounter::count (db, c.ids, clause, fast));
+        EXPECT_TRUE (TagCounter::count (db, c.ids, clause, split, 1));   // two threads, ids 1-3 and 4-7
         EXPECT_TRUE (TagCounter::countWithQuery (db, c.ids, clause, reference));
         sqlite3_close (db);
 
         EXPECT_EQ (fast.size(), reference.size());
+        EXPECT_EQ (split.size(), reference.size());
         for (juce::HashMap<int, int>::Iterator i (reference); i.next();)
+        {
             EXPECT_EQ (fast[i.getKey()], i.getValue()) << "tag " << i.getKey();
+            EXPECT_EQ (split[i.getKey()], i.getValue()) << "tag " << i.getKey();
+        }
     }
 }
