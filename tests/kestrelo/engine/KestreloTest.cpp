@@ -433,3 +433,23 @@ TEST (KestreloModel, AMissingFileIsRelocatedIntoItsRow)
     list->clear();
     delete PelsoFileList::getInstanceWithoutCreating();
 }
+
+TEST (KestreloModel, AddingStopsTheRunningSearchFirst)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav");
+
+    juce::String insert ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+                         "INSERT INTO data (name,path,type) SELECT 'f'||i||'.wav', '/lib/f'||i||'.wav', 'WAV file' FROM n;");
+    ASSERT_TRUE (database_test::exec (m.dbFile(), insert));
+
+    for (int round = 0; round < 3; ++round)
+    {
+        m.model->getResults().startSearch();
+        ASSERT_EQ (m.model->addFiles ({ a.getFullPathName() }, {}), 1);
+        m.settle();
+        EXPECT_EQ (m.model->getResults().getNumRows(), 1);
+        EXPECT_EQ (m.model->getResults().getItem (0)->getId(), m.idOf (a));
+    }
+}
