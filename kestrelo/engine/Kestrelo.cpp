@@ -237,12 +237,15 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
                         self->loadTags();
                     }
 
-                    // Asking for the next unnamed cell of a new library goes on after an
-                    // answer; a cancel ends the asking.
-                    if (ok)
-                        self->askForTagNames();
-                    else
-                        self->cellsToName.clear();
+                    // While the cells of a new library are being named, an answer goes on to
+                    // the next cell and a cancel ends the asking.
+                    if (self->namingCells)
+                    {
+                        if (ok)
+                            self->askForTagNames();
+                        else
+                            self->cellsToName.clear();
+                    }
                 }
             });
 
@@ -258,7 +261,9 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
 
 void Kestrelo::askForTagNames()
 {
-    if (cellsToName.isEmpty())
+    namingCells = ! cellsToName.isEmpty();
+
+    if (! namingCells)
         return;
 
     const auto cell = cellsToName.removeAndReturn (0);

@@ -252,6 +252,7 @@ private:
     juce::OwnedArray<RowRelocator> relocators;
 
     juce::Array<LibrarySchema::TagCell> cellsToName;
+    bool namingCells = false;
     juce::String databaseNote, lastWriteError;
     int numWriteErrors = 0;
 

@@ -453,3 +453,37 @@ TEST (KestreloModel, AddingStopsTheRunningSearchFirst)
         EXPECT_EQ (m.model->getResults().getItem (0)->getId(), m.idOf (a));
     }
 }
+
+TEST (KestreloModel, AddingTagsByNameAndThroughThePrompt)
+{
+    testing_support::TempFolder folder;
+    testing_support::ScriptedDialogs dialogs;
+    Model m (libraryIn (folder));
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "DELETE FROM tags;"));
+
+    EXPECT_TRUE (m.model->addTag ("it's;b", 1, 7));
+    EXPECT_EQ (rows (m.dbFile(), "SELECT name,col,sort FROM tags ORDER BY id"), juce::StringArray ("b|1|7", "it's|1|7"));
+
+    dialogs.textAnswers.push_back (";");
+    EXPECT_FALSE (m.model->addTag ({}, 0, 2));
+    testing_support::pumpMessages (10);
+    EXPECT_EQ (dialogs.asked.joinIntoString ("|"), "add tag");
+    EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM tags WHERE name='unnamed' AND col=0 AND sort=2"), "2");
+    EXPECT_EQ (m.model->getTagCollection().size(), 4);
+
+    m.model->addTag ({}, 0, 3);                 // cancelled: nothing added
+    testing_support::pumpMessages (10);
+    EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM tags"), "4");
+}
+
+TEST (KestreloModel, ImportingADroppedFileRefreshesTheSearch)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav");
+
+    EXPECT_TRUE (m.model->importFile ("a.wav", "WAV file", a.getFullPathName(), { 6 }));
+    m.settle();
+    EXPECT_EQ (m.rowOf (a), 0);
+    EXPECT_EQ (rows (m.dbFile(), "SELECT quality,tag FROM data JOIN tags_files ON file=id"), juce::StringArray ("-1|6"));
+}
