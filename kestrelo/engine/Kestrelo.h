@@ -99,7 +99,7 @@ public:
     static bool isExistingLibrary (const juce::File& file);
 
     //==============================================================================
-    /** Adds tags named by the text (split at ";", empty pieces named "unnamed") in the
+    /** Adds tags named by the text (split at ";", an empty name becomes "unnamed") in the
         column with the sort value. An empty text asks the user (the "add tag" prompt of the
         dialog service). The tags are reloaded after a prompt; otherwise the caller does it.
         Answers true when tags were stored (false for a prompt, which answers later). */
