@@ -55,6 +55,9 @@ void Kestrelo::databaseChanged (SQLLiteDB*)
 
 void Kestrelo::registerFileTypes()
 {
+    if (! typeFilters.isEmpty())
+        return;
+
     for (auto& descriptor : TaggedItemTypeDescriptor::createFileTypes())
     {
         auto* filter = typeFilters.add (new ItemTypeFilter (std::move (descriptor)));

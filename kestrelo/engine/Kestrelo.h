@@ -28,7 +28,8 @@ public:
         file stays when the file cannot be used. */
     bool openDatabase (const juce::File& file);
 
-    /** Registers the switches of the five file types (FLAC, WAV, AIFF, OGG, Windows Media). */
+    /** Registers the switches of the five file types (FLAC, WAV, AIFF, OGG, Windows Media),
+        once. */
     void registerFileTypes();
 
     /** Re-reads every tag that is not deleted into the tag collection. */
