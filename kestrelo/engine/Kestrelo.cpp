@@ -114,6 +114,9 @@ Kestrelo::~Kestrelo()
 //==============================================================================
 void Kestrelo::registerFileTypes()
 {
+    if (! typeFilters.isEmpty())
+        return;
+
     for (auto& descriptor : TaggedItemTypeDescriptor::createFileTypes())
     {
         auto* filter = typeFilters.add (new ItemTypeFilter (std::move (descriptor)));

@@ -72,7 +72,7 @@ public:
 
     //==============================================================================
     /** Registers the switches of the five file types (FLAC, WAV, AIFF, OGG, Windows Media),
-        with the preview player as their handler. */
+        once, with the preview player as their handler. */
     void registerFileTypes();
 
     /** Switches to the database file (creating it and its tables when needed); the current
