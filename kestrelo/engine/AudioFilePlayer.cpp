@@ -205,12 +205,12 @@ void AudioFilePlayer::renderNextBlock (juce::AudioSampleBuffer& output)
 
     const float gain = (float) volume->getGain();
     const double factor = tuning->getFactor();
-    const int pieceSize = mixBuffer.getNumSamples();
+    const int chunkSize = mixBuffer.getNumSamples();
     const int total = output.getNumSamples();
 
-    for (int start = 0; start < total && playbacks != nullptr; start += pieceSize)
+    for (int start = 0; start < total && playbacks != nullptr; start += chunkSize)
     {
-        const int n = juce::jmin (pieceSize, total - start);
+        const int n = juce::jmin (chunkSize, total - start);
         AudioFilePlayerThread* previous = nullptr;
 
         for (auto* p = playbacks; p != nullptr;)

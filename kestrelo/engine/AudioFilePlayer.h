@@ -76,7 +76,7 @@ public:
 
     /** Audio thread: clears the output and adds every playback, newest first, at the
         volume's gain into channels 0 and 1. Blocks longer than the prepared size are done
-        in pieces. An output with fewer than two channels is only cleared. */
+        in chunks. An output with fewer than two channels is only cleared. */
     void renderNextBlock (juce::AudioSampleBuffer& output);
 
     /** Deletes the playbacks that the audio thread has finished with. */

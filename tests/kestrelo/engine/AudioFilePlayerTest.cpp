@@ -395,7 +395,7 @@ TEST_F (PlayerTest, LengthOfTheCurrentFile)
     EXPECT_FALSE (AudioFilePlayer::canPlayFile (text));
 }
 
-TEST_F (PlayerTest, BlocksLongerThanPreparedAreRenderedInPieces)
+TEST_F (PlayerTest, BlocksLongerThanPreparedAreRenderedInChunks)
 {
     const auto f = writeFile ("dc.wav", 1, 44100, dc (1.0f));
     start (f, 44100.0, 128);
