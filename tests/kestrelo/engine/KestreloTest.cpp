@@ -487,3 +487,25 @@ TEST (KestreloModel, ImportingADroppedFileRefreshesTheSearch)
     EXPECT_EQ (m.rowOf (a), 0);
     EXPECT_EQ (rows (m.dbFile(), "SELECT quality,tag FROM data JOIN tags_files ON file=id"), juce::StringArray ("-1|6"));
 }
+
+TEST (KestreloModel, TheCreateDBControlMakesANewLibrary)
+{
+    testing_support::TempFolder folder;
+    testing_support::ScriptedDialogs dialogs;
+    Model m (libraryIn (folder));
+
+    auto properties = m.model->getPropertyComponents();
+    auto* button = dynamic_cast<juce::ButtonPropertyComponent*> (properties[2]);
+    ASSERT_NE (button, nullptr);
+
+    dialogs.fileAnswers.push_back ({ folder / "fresh" });
+    button->buttonClicked();
+    m.settle();
+
+    EXPECT_EQ (dialogs.asked, juce::StringArray ("choose file name"));
+    EXPECT_EQ (m.dbFile(), folder / "fresh.db");
+    EXPECT_TRUE (Kestrelo::isExistingLibrary (folder / "fresh.db"));
+
+    for (auto* p : properties)
+        delete p;
+}
