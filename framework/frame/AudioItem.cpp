@@ -7,6 +7,7 @@
 #include "OnOffParameter.h"
 #include "OwnedList.h"
 #include "Preset.h"
+#include "TaggedItemBase.h"
 
 AudioItem::AudioItem()
     : locked (std::make_unique<OnOffParameter> ("locked", false))
@@ -222,10 +223,7 @@ void AudioItem::itemDropped (int, int, GrandelTreeItemDragAndDropComponent* payl
 
 bool AudioItem::canHandleItem (TaggedItemBase* item)
 {
-    // Tagged items are compared by their type text once the tagged-item base is part of the
-    // build; until then no tagged item is taken.
-    juce::ignoreUnused (item);
-    return false;
+    return item != nullptr && item->getType() == getTypeName();
 }
 
 std::unique_ptr<Preset> AudioItem::createPreset()
