@@ -140,9 +140,8 @@ namespace
 
         if (model == nullptr)
         {
-            model = std::make_unique<Kestrelo>();
+            model = std::make_unique<Kestrelo> (getLibrary (numFiles));
             model->registerFileTypes();
-            model->openDatabase (getLibrary (numFiles));
             model->getResults().waitForSearch();
             pump (20);
         }
