@@ -5,6 +5,9 @@
 MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
     : juce::AudioProcessorEditor (f), frame (&f)
 {
+    // The size is read first: every resize below writes the editor's size back to the frame.
+    const int w = f.getGuiW(), h = f.getGuiH();
+
     if (auto* product = f.getProduct())
         productEditor.reset (product->createEditor());
 
@@ -14,7 +17,7 @@ MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
     setResizable (true, false);
     setResizeLimits (MorvFrame::minimumEditorSize, MorvFrame::minimumEditorSize,
                      MorvFrame::maximumEditorSize, MorvFrame::maximumEditorSize);
-    setSize (f.getGuiW(), f.getGuiH());
+    setSize (w, h);
 }
 
 MorvFrameGUI::~MorvFrameGUI()
