@@ -61,24 +61,27 @@ void PinToPin::transfer (const float* src, float* dst, int n, bool overwrite) no
 AudioConnection::AudioConnection (AudioPort* sourcePort, AudioPort* targetPort)
     : source (sourcePort), target (targetPort)
 {
-    jassert (source != nullptr && target != nullptr);
+    jassert (sourcePort != nullptr && targetPort != nullptr);
 
-    rows = source->getNumChannels();
-    columns = target->getNumChannels();
+    rows = sourcePort->getNumChannels();
+    columns = targetPort->getNumChannels();
 
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             cells.add (new PinToPin (r, c, r == c ? 1.0f : 0.0f));
 
     refresh();
-    source->addConnection (this);
-    target->addConnection (this);
+    sourcePort->addConnection (this);
+    targetPort->addConnection (this);
 }
 
 AudioConnection::~AudioConnection()
 {
-    source->removeConnection (this);
-    target->removeConnection (this);
+    if (auto* s = source.get())
+        s->removeConnection (this);
+
+    if (auto* t = target.get())
+        t->removeConnection (this);
 }
 
 std::unique_ptr<AudioConnection> AudioConnection::connect (AudioPort* sourcePort, AudioPort* targetPort)
@@ -90,10 +93,20 @@ std::unique_ptr<AudioConnection> AudioConnection::connect (AudioPort* sourcePort
     return std::make_unique<AudioConnection> (sourcePort, targetPort);
 }
 
-NodePort* AudioConnection::getSourcePort() const       { return source; }
-NodePort* AudioConnection::getTargetPort() const       { return target; }
-RoutingNode* AudioConnection::getSourceNode() const    { return source->getOwnerNode(); }
-RoutingNode* AudioConnection::getTargetNode() const    { return target->getOwnerNode(); }
+NodePort* AudioConnection::getSourcePort() const       { return source.get(); }
+NodePort* AudioConnection::getTargetPort() const       { return target.get(); }
+
+RoutingNode* AudioConnection::getSourceNode() const
+{
+    auto* s = source.get();
+    return s != nullptr ? s->getOwnerNode() : nullptr;
+}
+
+RoutingNode* AudioConnection::getTargetNode() const
+{
+    auto* t = target.get();
+    return t != nullptr ? t->getOwnerNode() : nullptr;
+}
 
 PinToPin* AudioConnection::getCell (int row, int column) const
 {
@@ -105,8 +118,33 @@ PinToPin* AudioConnection::getCell (int row, int column) const
 
 void AudioConnection::push() noexcept
 {
-    auto& from = source->getBuffer();
-    auto& to = target->getBuffer();
+    auto* s = source.get();
+    auto* t = target.get();
+
+    if (s == nullptr || t == nullptr)
+        return;
+
+    // Two sources of one target may render on different workers at the same time; their
+    // writes into the target are then serialised by the target's render lock (taken after the
+    // source's: the graph has no cycles, so no two workers wait for each other). Rendering on
+    // one thread needs no such lock.
+    auto* targetNode = t->getOwnerNode();
+
+    if (targetNode != nullptr && targetNode->isRenderedConcurrently())
+    {
+        const juce::ScopedLock sl (targetNode->getRenderLock());
+        transferBlock (*s, *t);
+    }
+    else
+    {
+        transferBlock (*s, *t);
+    }
+}
+
+void AudioConnection::transferBlock (AudioPort& s, AudioPort& t) noexcept
+{
+    auto& from = s.getBuffer();
+    auto& to = t.getBuffer();
 
     for (auto* cell : cells)
     {

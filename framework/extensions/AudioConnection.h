@@ -41,8 +41,9 @@ private:
 };
 
 //==============================================================================
-/** The edge between an output AudioPort and an input AudioPort. It sits in the connection
-    arrays of both ports while it lives and moves the source port's block to the target
+/** The edge between an output AudioPort and an input AudioPort. It holds both ports weakly
+    (a connection whose port has gone carries nothing) and sits in the connection arrays of
+    both ports while it lives and moves the source port's block to the target
     during the source node's render step, through a pin matrix (source channels x target
     channels; channel i to channel i at unit gain when made).
 
@@ -84,8 +85,10 @@ public:
     PinToPin* getCell (int row, int column) const;
 
 private:
-    AudioPort* source;
-    AudioPort* target;
+    void transferBlock (AudioPort& from, AudioPort& to) noexcept;
+
+    juce::WeakReference<AudioPort> source;
+    juce::WeakReference<AudioPort> target;
     int rows = 0, columns = 0;
     juce::OwnedArray<PinToPin> cells;
 

@@ -63,7 +63,7 @@ public:
     virtual juce::Component* createEditor()              { return createEditorContent(); }
 
     /** The item's list row component. */
-    virtual juce::Component* createEditorContent()       { return ListItem::createComponent(); }
+    virtual juce::Component* createEditorContent()       { return createComponent(); }
 
     /** Kept for subclasses; does nothing. */
     virtual void extraHook2()                            {}

@@ -46,6 +46,13 @@ void RoutingWebRenderer::rebuildRenderOrder()
 void RoutingWebRenderer::addRenderingThread()
 {
     threads.add (new RenderingThread (*this))->startThread();
+    markConcurrentJobs();
+}
+
+void RoutingWebRenderer::markConcurrentJobs()
+{
+    for (auto* job : jobs)
+        job->setRenderedConcurrently (! threads.isEmpty());
 }
 
 void RoutingWebRenderer::prepareRenderJobs (int newBlockSize) noexcept
@@ -90,6 +97,10 @@ void RoutingWebRenderer::renderJobs() noexcept
         return;
     }
 
+    // With workers, a job that is not ready may be waiting for a predecessor that another
+    // worker renders right now. A worker counts itself in flight before it claims a job, so a
+    // job that is still not ready while nobody is in flight can never become ready: it is
+    // claimed and skipped like above.
     for (;;)
     {
         int i = nextJob.load();
@@ -98,12 +109,24 @@ void RoutingWebRenderer::renderJobs() noexcept
             return;
 
         auto* job = jobs.getUnchecked (i);
+        const bool stuck = job->getPendingInputs() != 0
+                            && inFlight.load() == 0
+                            && job->getPendingInputs() != 0;
 
-        if (job->getPendingInputs() != 0)
-            continue;   // a predecessor still renders on another worker
+        if (job->getPendingInputs() != 0 && ! stuck)
+            continue;
+
+        ++inFlight;
 
         if (nextJob.compare_exchange_strong (i, i + 1))
-            renderJob (job);
+        {
+            if (stuck)
+                rebuildRequested.store (true);
+            else
+                renderJob (job);
+        }
+
+        --inFlight;
     }
 }
 
@@ -273,4 +296,11 @@ void AudioRoutingWeb::rebuildRenderOrder()
 
     const bool complete = computeProcessingOrder (jobs, root, toPrepare);
     rebuildRequested.store (! complete);
+    markConcurrentJobs();
+
+    // Sizing the buffers here, outside the block, keeps the first blocks of the prepared
+    // length from allocating on the audio thread.
+    if (preparedBlockSize > 0)
+        for (int i = jobs.size(); --i >= 0;)
+            jobs.getUnchecked (i)->prepareToRender (preparedBlockSize);
 }

@@ -102,6 +102,9 @@ public:
     juce::CriticalSection& getRendererLock() noexcept    { return rendererLock; }
 
 protected:
+    /** Tells every job whether it may render beside others (there are workers). */
+    void markConcurrentJobs();
+
     /** Called by a worker when it has rendered its share of a block. */
     void workerFinished() noexcept;
 
@@ -115,6 +118,7 @@ protected:
     bool renderingEnabled = true;
     juce::CriticalSection rendererLock;
     std::atomic<bool> rebuildRequested { false };
+    std::atomic<int> inFlight { 0 };
 
 private:
     friend class RenderingThread;
@@ -138,7 +142,9 @@ public:
     ~AudioRoutingWeb() override;
 
     /** Without a root: nothing. Otherwise, under the renderer lock, orders the nodes upstream
-        of the root (root last) into the job list and clears the rebuild request. */
+        of the root (root last) into the job list, sets the rebuild request when some node
+        could not be placed, and sizes the jobs' buffers for the stored block size. Never while
+        a block renders. */
     void rebuildRenderOrder() override;
 
     RoutingNode* getRoot() const noexcept                { return root; }

@@ -75,6 +75,9 @@ public:
     /** Samples per channel in the current block. */
     int getNumSamples() const noexcept                    { return sampleCount; }
 
+    /** Sets the sample count alone, for records that point at lent memory. */
+    void setNumSamples (int n) noexcept                   { sampleCount = juce::jmax (0, n); }
+
     /** Records held (may exceed the channel count). */
     int getNumChannelRecords() const noexcept             { return channels.size(); }
 

@@ -112,6 +112,12 @@ public:
     RoutingNodeGroup* getGroup() const noexcept          { return group; }
     bool isInActiveGroup() const noexcept                { return inActiveGroup; }
 
+    /** True when the node's jobs may render on several worker threads at once: connections
+        then write into this node's inputs under its render lock. Set by the renderer on the
+        message thread; false when every job renders on one thread. */
+    bool isRenderedConcurrently() const noexcept         { return renderedConcurrently; }
+    void setRenderedConcurrently (bool concurrently) noexcept  { renderedConcurrently = concurrently; }
+
     /** The lock held while the node renders. */
     juce::CriticalSection& getRenderLock() noexcept      { return lock; }
 
@@ -155,6 +161,7 @@ private:
     int scheduleCount = 0;
     bool minimized = false;
     bool inActiveGroup = true;
+    bool renderedConcurrently = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (RoutingNode)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoutingNode)

@@ -262,3 +262,95 @@ TEST (RenderAllocation, ABlockAllocatesNothingAfterPreparation)
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (g.root.processCount, 7);
 }
+
+//==============================================================================
+TEST (RenderWorkers, EachJobIsRenderedByExactlyOneWorker)
+{
+    SeveralNodes g;
+
+    for (auto* n : g.all())
+        n->renderLog = nullptr;
+
+    g.web.rebuildRenderOrder();
+    g.web.addRenderingThread();
+    g.web.addRenderingThread();
+    ASSERT_EQ (g.web.getNumRenderingThreads(), 2);
+
+    const float expected = 32.0f + (4.0f + 1.0f + 2.0f) + (8.0f + 2.0f + 16.0f);
+
+    for (int block = 1; block <= 50; ++block)
+    {
+        renderBlock (g.web, 32);
+
+        for (auto* n : g.all())
+            ASSERT_EQ (n->processCount, block) << n->getName();
+
+        ASSERT_EQ (g.root.out()->getBuffer().getChannel (1)->data[31], expected);
+    }
+
+    EXPECT_FALSE (g.web.isRebuildRequested());
+}
+
+TEST (RenderWorkers, AJobThatCanNeverBeReadyDoesNotHangTheWorkers)
+{
+    TestNode a ("a", 0, 1), late ("late", 0, 1), root ("root", 1, 1);
+    Wiring w;
+    ASSERT_TRUE (w.connect (a, root));
+
+    AudioRoutingWeb web;
+    web.setRoot (&root);
+    web.rebuildRenderOrder();
+    web.addRenderingThread();
+    ASSERT_TRUE (w.connect (late, root));
+
+    renderBlock (web, 8);
+    EXPECT_EQ (a.processCount, 1);
+    EXPECT_EQ (root.processCount, 0);
+    EXPECT_TRUE (web.isRebuildRequested());
+}
+
+TEST (RenderOrder, RebuildSizesTheBuffersForThePreparedBlock)
+{
+    TestNode a ("a", 0, 1), root ("root", 1, 1);
+    Wiring w;
+    ASSERT_TRUE (w.connect (a, root));
+
+    AudioRoutingWeb web;
+    web.setRoot (&root);
+    web.setPlayConfig (44100.0, 512);
+    web.rebuildRenderOrder();
+
+    EXPECT_EQ (a.out()->getBuffer().getChannel (0)->capacity, 512);
+    EXPECT_EQ (root.in()->getBuffer().getChannel (1)->capacity, 512);
+
+    testing_support::ScopedAllocationCount probe;
+    renderBlock (web, 512);
+    const auto allocations = probe.count();
+    EXPECT_EQ (allocations, 0u) << "even the first block of the prepared size";
+}
+
+TEST (RenderStages, ChainsAndStages)
+{
+    // a -> b -> c is one chain once a has run; x runs beside a
+    TestNode a ("a", 1, 1), b ("b", 1, 1), c ("c", 1, 1), x ("x", 1, 1);
+    Wiring w;
+    ASSERT_TRUE (w.connect (a, b));
+    ASSERT_TRUE (w.connect (b, c));
+
+    AudioRoutingWeb web;
+    web.scheduleRenderStages ({ &a, &b, &c, &x });
+    ASSERT_GE (web.getStages().size(), 1);
+
+    juce::Array<RoutingNode*> staged;
+
+    for (auto* stage : web.getStages())
+        for (auto* chain : stage->chains)
+            for (auto* n : *chain)
+            {
+                EXPECT_FALSE (staged.contains (n)) << "each node once";
+                staged.add (n);
+            }
+
+    EXPECT_TRUE (staged.contains (&a));
+    EXPECT_TRUE (staged.contains (&x));
+}

@@ -317,3 +317,46 @@ TEST (XmlAbleFactories, CreateNamesOnlyUnnamedProductsMadeWithoutElement)
     EXPECT_TRUE (factory.isAvailableFor (3));
     EXPECT_TRUE (factory.canCreateFrom (e));
 }
+
+//==============================================================================
+TEST (AudioConnections, PushOverwritesThenAddsAndDelaysAcrossBlocks)
+{
+    TestNode a ("a", 0, 1, 1.0f), b ("b", 0, 1, 10.0f), sink ("sink", 2, 1, 0.0f);
+    Wiring w;
+    ASSERT_TRUE (w.connect (a, sink, 0, 0));
+    ASSERT_TRUE (w.connect (b, sink, 0, 0));
+
+    for (auto* n : { &a, &b, &sink })
+        n->prepareToRender (4);
+
+    a.render();
+    b.render();
+
+    auto* in = sink.in (0)->getBuffer().getChannel (0);
+    EXPECT_EQ (in->writeCount, 2) << "one write per connection";
+    EXPECT_EQ (in->data[0], 11.0f) << "the first writer overwrites, the second adds";
+    EXPECT_EQ (sink.getPendingInputs(), 0) << "both predecessors counted down";
+
+    // a delay of 3 samples on a -> sink
+    w.connections[0]->setDelayOfAllCells (3);
+    for (int c = 0; c < 2; ++c)
+    {
+        auto* cell = w.connections[1]->getCell (c, c);   // b -> sink silent
+        cell->setGain (0.0f);
+        cell->refreshActivation();
+    }
+
+    for (int block = 0; block < 2; ++block)
+    {
+        for (auto* n : { &a, &b, &sink })
+            n->prepareToRender (4);
+
+        a.render();
+        b.render();
+
+        const float expectedFirst = block == 0 ? 0.0f : 1.0f;
+        EXPECT_EQ (in->data[0], expectedFirst) << block;
+        EXPECT_EQ (in->data[2], expectedFirst) << block;
+        EXPECT_EQ (in->data[3], 1.0f) << block;
+    }
+}
