@@ -1,4 +1,7 @@
 #include "EncodedAudio.h"
+
+#if JUCE_LINUX || JUCE_BSD
+
 #include <cmath>
 
 extern "C"
@@ -288,3 +291,5 @@ namespace testing_support
         return numSamples > 0 ? std::sqrt (2.0 * sum / numSamples) : 0.0;
     }
 }
+
+#endif

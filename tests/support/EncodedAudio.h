@@ -1,8 +1,11 @@
 #pragma once
 
-// Compressed test files made by the test itself, with FFmpeg's own encoders.
+// Compressed test files made by the test itself, with FFmpeg's own encoders (Linux builds,
+// where FFmpeg is linked).
 
 #include <JuceHeader.h>
+
+#if JUCE_LINUX || JUCE_BSD
 
 namespace testing_support
 {
@@ -39,3 +42,5 @@ namespace testing_support
     /** Peak amplitude estimated from the RMS of a sine. */
     double estimateSineAmplitude (const float* samples, int numSamples);
 }
+
+#endif

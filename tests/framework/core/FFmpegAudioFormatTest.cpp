@@ -130,6 +130,8 @@ TEST (WindowsMediaFormat, DecodesAnEncodedSineWithItsRateChannelsLengthAndPitch)
     const bool mp3 = file.hasFileExtension ("mp3");
     const auto spec = mainSine();
 
+    // Debian's FFmpeg carries an MP3 encoder; without one the other tests still run on WMA.
+    EXPECT_TRUE (mp3) << "no MP3 encoder in this FFmpeg; the test file is " << file.getFileName();
     EXPECT_EQ (registry().getFormatNameForFile (file), "Windows Media");
 
     auto reader = readerFor (file);
