@@ -1,0 +1,6 @@
+#include "ModulationList.h"
+
+ModulationList::~ModulationList()
+{
+    masterReference.clear();
+}

@@ -1,0 +1,6 @@
+#include "ModulationSource.h"
+
+ModulationSource::~ModulationSource()
+{
+    masterReference.clear();
+}

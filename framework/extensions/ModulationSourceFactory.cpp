@@ -1,0 +1,6 @@
+#include "ModulationSourceFactory.h"
+
+ModulationSourceFactory::~ModulationSourceFactory()
+{
+    masterReference.clear();
+}

@@ -1,0 +1,6 @@
+#include "ModulationSourceList.h"
+
+ModulationSourceList::~ModulationSourceList()
+{
+    masterReference.clear();
+}

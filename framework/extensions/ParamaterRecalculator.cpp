@@ -1,0 +1,6 @@
+#include "ParamaterRecalculator.h"
+
+ParamaterRecalculator::~ParamaterRecalculator()
+{
+    masterReference.clear();
+}

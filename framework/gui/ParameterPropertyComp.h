@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ParameterSlider.h"
+
+/** A settings row titled with a parameter's title that edits the parameter with a slider
+    showing its value text. The settings page owns it. */
+class ParameterPropertyComp : public juce::PropertyComponent
+{
+public:
+    explicit ParameterPropertyComp (Parameter* parameter);
+    ~ParameterPropertyComp() override;
+
+    void refresh() override                              {}
+
+    ParameterSlider& getSlider() noexcept                { return slider; }
+
+private:
+    ParameterSlider slider;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterPropertyComp)
+};
