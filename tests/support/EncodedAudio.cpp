@@ -1,4 +1,7 @@
 #include "EncodedAudio.h"
+
+#if JUCE_LINUX || JUCE_BSD
+
 #include <cmath>
 
 extern "C"
@@ -26,15 +29,20 @@ namespace testing_support
             const char* extension = nullptr;
         };
 
+        EncoderChoice windowsMediaEncoder()
+        {
+            if (auto* wma = avcodec_find_encoder (AV_CODEC_ID_WMAV2))
+                return { wma, "asf", ".wma" };
+
+            return {};
+        }
+
         EncoderChoice chooseEncoder()
         {
             if (auto* mp3 = avcodec_find_encoder_by_name ("libmp3lame"))
                 return { mp3, "mp3", ".mp3" };
 
-            if (auto* wma = avcodec_find_encoder (AV_CODEC_ID_WMAV2))
-                return { wma, "asf", ".wma" };
-
-            return {};
+            return windowsMediaEncoder();
         }
 
         AVSampleFormat chooseSampleFormat (const AVCodec* codec)
@@ -133,10 +141,10 @@ namespace testing_support
             return juce::File();
         };
 
-        const auto choice = chooseEncoder();
+        const auto choice = spec.windowsMediaAudio ? windowsMediaEncoder() : chooseEncoder();
 
         if (choice.codec == nullptr)
-            return fail ("no MP3 or WMA encoder in FFmpeg");
+            return fail (spec.windowsMediaAudio ? "no WMA encoder in FFmpeg" : "no MP3 or WMA encoder in FFmpeg");
 
         const int channels = spec.frequencies.size();
         const auto file = folder.getChildFile (baseName + choice.extension);
@@ -288,3 +296,5 @@ namespace testing_support
         return numSamples > 0 ? std::sqrt (2.0 * sum / numSamples) : 0.0;
     }
 }
+
+#endif

@@ -1,8 +1,11 @@
 #pragma once
 
-// Compressed test files made by the test itself, with FFmpeg's own encoders.
+// Compressed test files made by the test itself, with FFmpeg's own encoders (Linux builds,
+// where FFmpeg is linked).
 
 #include <JuceHeader.h>
+
+#if JUCE_LINUX || JUCE_BSD
 
 namespace testing_support
 {
@@ -16,6 +19,7 @@ namespace testing_support
 
         bool variableBitRate = false;
         bool writeLengthHeader = true;   // MPEG audio: the Xing/LAME header that states the length
+        bool windowsMediaAudio = false;  // WMA v2 in ASF (".wma") instead of the usual choice
 
         /** The sample value of channel c at sample i. */
         float valueAt (int channel, int i) const;
@@ -25,8 +29,9 @@ namespace testing_support
         FFmpeg has it, else WMA v2 in ASF (".wma"); empty when neither is there. */
     juce::String compressedTestExtension();
 
-    /** Encodes the sine into folder/baseName + compressedTestExtension(); returns the file, or
-        a non-existent file when encoding failed (reason in errorMessage). */
+    /** Encodes the sine into folder/baseName + compressedTestExtension() (".wma" when the
+        spec asks for Windows Media audio); returns the file, or a non-existent file when
+        encoding failed (reason in errorMessage). */
     juce::File writeCompressedSine (const juce::File& folder, const juce::String& baseName,
                                     const SineFile& spec, juce::String* errorMessage = nullptr);
 
@@ -39,3 +44,5 @@ namespace testing_support
     /** Peak amplitude estimated from the RMS of a sine. */
     double estimateSineAmplitude (const float* samples, int numSamples);
 }
+
+#endif

@@ -36,13 +36,17 @@ namespace
             noHeader.writeLengthHeader = false;
             unstatedLength = writeCompressedSine (folder.get(), "vbr", noHeader, &error);
 
+            auto asWma = withHeader;
+            asWma.windowsMediaAudio = true;
+            wma = writeCompressedSine (folder.get(), "sine", asWma, &wmaError);
+
             wav = folder / "sine.wav";
             writeWavSine (wav, withHeader);
         }
 
         TempFolder folder;
-        juce::String error;
-        juce::File compressed, unstatedLength, wav;
+        juce::String error, wmaError;
+        juce::File compressed, unstatedLength, wma, wav;
     };
 
     const Files& files()
@@ -130,6 +134,8 @@ TEST (WindowsMediaFormat, DecodesAnEncodedSineWithItsRateChannelsLengthAndPitch)
     const bool mp3 = file.hasFileExtension ("mp3");
     const auto spec = mainSine();
 
+    // Debian's FFmpeg carries an MP3 encoder; without one the other tests still run on WMA.
+    EXPECT_TRUE (mp3) << "no MP3 encoder in this FFmpeg; the test file is " << file.getFileName();
     EXPECT_EQ (registry().getFormatNameForFile (file), "Windows Media");
 
     auto reader = readerFor (file);
@@ -465,6 +471,38 @@ TEST (WindowsMediaFormat, BrokenFilesGiveNoReaderOrSilenceButNeverFail)
     EXPECT_EQ (readerFor (misnamed), nullptr);
 }
 
+TEST (WindowsMediaFormat, AFileThatClaimsDaysOfAudioIsMeasuredInstead)
+{
+    REQUIRE_TEST_FILES();
+    ASSERT_TRUE (files().compressed.hasFileExtension ("mp3"));
+
+    // The encoder header of the first frame states the number of frames: make it claim 2^31.
+    auto data = bytesOf (files().compressed);
+    auto* bytes = static_cast<uint8_t*> (data.getData());
+    const auto head = juce::jmin ((int) data.getSize(), 8192);
+    int at = -1;
+
+    for (int i = 0; i + 12 <= head && at < 0; ++i)
+        if (std::memcmp (bytes + i, "Xing", 4) == 0 || std::memcmp (bytes + i, "Info", 4) == 0)
+            at = i;
+
+    ASSERT_GE (at, 0);
+    ASSERT_NE (bytes[at + 7] & 1, 0) << "the header carries a frame count";
+    bytes[at + 8] = 0x7f;
+    bytes[at + 9] = bytes[at + 10] = bytes[at + 11] = 0xff;
+
+    auto expected = readerFor (files().compressed);
+    ASSERT_NE (expected, nullptr);
+
+    FFmpegAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::MemoryInputStream (data, true), true));
+    ASSERT_NE (reader, nullptr);
+
+    // What the packets hold (the encoder's delay and padding now count, as nothing states them).
+    EXPECT_GE (reader->lengthInSamples, expected->lengthInSamples);
+    EXPECT_LE (reader->lengthInSamples, expected->lengthInSamples + 2 * 1152 + 1105);
+}
+
 TEST (WindowsMediaFormat, FailingToOpenLeavesTheStreamToTheCallerWhenAsked)
 {
     FFmpegAudioFormat format;
@@ -476,6 +514,108 @@ TEST (WindowsMediaFormat, FailingToOpenLeavesTheStreamToTheCallerWhenAsked)
     EXPECT_EQ (format.createReaderFor (new juce::MemoryInputStream (data, true), true), nullptr);
     EXPECT_EQ (format.createReaderFor (nullptr, true), nullptr);
     EXPECT_EQ (format.createWriterFor (nullptr, 44100.0, 2u, 16, {}, 0), nullptr);
+}
+
+TEST (WindowsMediaFormat, DecodesWindowsMediaAudioInAnAsfFile)
+{
+    const auto& file = files().wma;
+    ASSERT_TRUE (file.existsAsFile()) << files().wmaError.toStdString();
+    const auto spec = mainSine();
+
+    EXPECT_EQ (registry().getFormatNameForFile (file), "Windows Media");
+
+    auto reader = readerFor (file);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->getFormatName(), "Windows Media");
+    EXPECT_EQ (reader->sampleRate, (double) rate);
+    EXPECT_EQ (reader->numChannels, 2u);
+
+    // ASF states its length in milliseconds and WMA adds a block of delay: close, not exact.
+    EXPECT_NEAR ((double) reader->lengthInSamples, (double) spec.numSamples, 4096.0);
+
+    const auto length = (int) reader->lengthInSamples;
+    const auto decoded = readInOrder (*reader, 0, length, 1000);
+    const int from = rate / 10, count = spec.numSamples - rate / 5;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE (c);
+        EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (c, from), count, rate), spec.frequencies[c], spec.frequencies[c] * 0.005);
+        EXPECT_NEAR (estimateSineAmplitude (decoded.getReadPointer (c, from), count), spec.amplitude, spec.amplitude * 0.1);
+    }
+
+    // Any position gives what reading in order gave.
+    juce::Random random (11);
+
+    for (int i = 0; i < 30; ++i)
+    {
+        const int start = random.nextInt (length);
+        const int n = 1 + random.nextInt (juce::jmin (5000, length - start));
+        SCOPED_TRACE ("start " + std::to_string (start) + " count " + std::to_string (n));
+        juce::AudioBuffer<float> got (2, n);
+        ASSERT_TRUE (reader->read (&got, 0, n, start, true, true));
+        EXPECT_LE (maxDifference (got, 0, decoded, start, n), 1.0e-6f);
+    }
+}
+
+TEST (WindowsMediaFormat, DamagedFilesOfBothKindsNeverFail)
+{
+    REQUIRE_TEST_FILES();
+    ASSERT_TRUE (files().wma.existsAsFile()) << files().wmaError.toStdString();
+
+    TempFolder folder;
+    int opened = 0, tried = 0;
+
+    for (const auto& source : { files().compressed, files().wma })
+    {
+        const auto original = bytesOf (source);
+        juce::Random random (source.getFileName().hashCode());
+
+        for (int variant = 0; variant < 40; ++variant)
+        {
+            SCOPED_TRACE (source.getFileName() + " variant " + juce::String (variant));
+            juce::MemoryBlock damaged (original);
+            auto* bytes = static_cast<uint8_t*> (damaged.getData());
+
+            // Early variants hit the headers, later ones anywhere in the file.
+            const int span = variant < 20 ? juce::jmin (4096, (int) damaged.getSize()) : (int) damaged.getSize();
+            const int flips = 1 + random.nextInt (variant < 20 ? 8 : 200);
+
+            for (int f = 0; f < flips; ++f)
+                bytes[random.nextInt (span)] ^= (uint8_t) (1 + random.nextInt (255));
+
+            if (variant % 5 == 4)
+                damaged.setSize ((size_t) random.nextInt ((int) damaged.getSize()));   // and cut short
+
+            const auto file = folder / ("damaged" + source.getFileExtension());
+            ASSERT_TRUE (damaged.isEmpty() ? file.replaceWithText ({}) : file.replaceWithData (damaged.getData(), damaged.getSize()));
+
+            ++tried;
+            auto reader = readerFor (file);
+
+            if (reader == nullptr)
+                continue;
+
+            ++opened;
+            EXPECT_GT (reader->sampleRate, 0.0);
+            EXPECT_GT (reader->numChannels, 0u);
+            EXPECT_GT (reader->lengthInSamples, 0);
+            EXPECT_LT (reader->lengthInSamples, (juce::int64) rate * 3600);
+
+            const auto length = (int) juce::jmin (reader->lengthInSamples, (juce::int64) rate * 10);
+            EXPECT_TRUE (allFinite (readInOrder (*reader, 0, length + 2000, 4096)));
+
+            for (int i = 0; i < 5; ++i)
+            {
+                juce::AudioBuffer<float> part ((int) reader->numChannels, 3000);
+                reader->read (&part, 0, 3000, random.nextInt (length + 1000), true, true);
+                EXPECT_TRUE (allFinite (part));
+            }
+        }
+    }
+
+    // Most damage is local: the reader gets past it rather than giving up on the file.
+    EXPECT_GT (opened, tried / 2);
 }
 
 #endif
