@@ -15,8 +15,10 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
 
+    // A random name: test processes started at the same moment must never share a folder
+    // (a name that merely does not exist yet can be picked by two of them).
     auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("kestrelo-tests", {}, false);
+                       .getChildFile ("kestrelo-tests-" + juce::Uuid().toString());
     scratch.createDirectory();
 
     if (std::getenv ("MORV_USER_DATA_DIR") == nullptr)
