@@ -233,12 +233,12 @@ std::unique_ptr<Preset> AudioItem::createPreset()
     return createPreset ({}, 0);
 }
 
-std::unique_ptr<Preset> AudioItem::createPreset (const juce::String&, int mode)
+std::unique_ptr<Preset> AudioItem::createPreset (const juce::String&, int xmlMode)
 {
     auto fresh = createXml();
     auto preset = std::make_unique<Preset> (*fresh);
     fresh.reset();
-    writeXml (*preset, mode);
+    writeXml (*preset, xmlMode);
     return preset;
 }
 
