@@ -2,6 +2,7 @@
 #include "Kestrelo.h"
 #include "SQLBatchStatement.h"
 #include "SQLiteConnection.h"
+#include "AudioFormatsSeam.h"
 
 TaggedItem::TaggedItem (Kestrelo* m, int itemId, double itemQuality, const juce::String& itemType)
     : id (itemId), quality (itemQuality), model (m)
@@ -253,12 +254,6 @@ void TaggedItem::UndoableDeleteAction::setDeleted (bool deleted)
 //==============================================================================
 juce::String getAudioFormatName (const juce::File& file)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    for (auto* format : formats)
-        if (format->canHandleFile (file))
-            return format->getFormatName();
-
-    return {};
+    getRegisteredAudioFormats();   // registers the basic formats on first use
+    return AudioFormatManagerEx::getInstance()->getFormatNameForFile (file);
 }

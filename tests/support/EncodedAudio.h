@@ -30,13 +30,13 @@ namespace testing_support
     juce::String compressedTestExtension();
 
     /** Encodes the sine into folder/baseName + compressedTestExtension() (".wma" when the
-        spec asks for Windows Media audio); returns the file, or a non-existent file when
+        description asks for Windows Media audio); returns the file, or a non-existent file when
         encoding failed (reason in errorMessage). */
     juce::File writeCompressedSine (const juce::File& folder, const juce::String& baseName,
-                                    const SineFile& spec, juce::String* errorMessage = nullptr);
+                                    const SineFile& wanted, juce::String* errorMessage = nullptr);
 
     /** Writes the sine as 16-bit WAV (through JUCE) into the file. */
-    bool writeWavSine (const juce::File& file, const SineFile& spec);
+    bool writeWavSine (const juce::File& file, const SineFile& wanted);
 
     /** Frequency of a decoded channel estimated from its zero crossings. */
     double estimateFrequency (const float* samples, int numSamples, double sampleRate);

@@ -132,7 +132,7 @@ TEST (WindowsMediaFormat, DecodesAnEncodedSineWithItsRateChannelsLengthAndPitch)
     REQUIRE_TEST_FILES();
     const auto& file = files().compressed;
     const bool mp3 = file.hasFileExtension ("mp3");
-    const auto spec = mainSine();
+    const auto wanted = mainSine();
 
     // Debian's FFmpeg carries an MP3 encoder; without one the other tests still run on WMA.
     EXPECT_TRUE (mp3) << "no MP3 encoder in this FFmpeg; the test file is " << file.getFileName();
@@ -146,16 +146,16 @@ TEST (WindowsMediaFormat, DecodesAnEncodedSineWithItsRateChannelsLengthAndPitch)
     EXPECT_TRUE (reader->usesFloatingPointData);
 
     // The encoder's header states its delay and padding, which the reader leaves out.
-    EXPECT_NEAR ((double) reader->lengthInSamples, (double) spec.numSamples, mp3 ? 0.0 : 4096.0);
+    EXPECT_NEAR ((double) reader->lengthInSamples, (double) wanted.numSamples, mp3 ? 0.0 : 4096.0);
 
     const auto decoded = readInOrder (*reader, 0, (int) reader->lengthInSamples, 1000);
-    const int from = rate / 10, count = spec.numSamples - rate / 5;
+    const int from = rate / 10, count = wanted.numSamples - rate / 5;
 
     for (int c = 0; c < 2; ++c)
     {
         SCOPED_TRACE (c);
-        EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (c, from), count, rate), spec.frequencies[c], spec.frequencies[c] * 0.005);
-        EXPECT_NEAR (estimateSineAmplitude (decoded.getReadPointer (c, from), count), spec.amplitude, spec.amplitude * 0.1);
+        EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (c, from), count, rate), wanted.frequencies[c], wanted.frequencies[c] * 0.005);
+        EXPECT_NEAR (estimateSineAmplitude (decoded.getReadPointer (c, from), count), wanted.amplitude, wanted.amplitude * 0.1);
     }
 
     if (mp3)
@@ -164,7 +164,7 @@ TEST (WindowsMediaFormat, DecodesAnEncodedSineWithItsRateChannelsLengthAndPitch)
         float worst = 0.0f;
 
         for (int i = from; i < from + count; ++i)
-            worst = juce::jmax (worst, std::abs (decoded.getSample (0, i) - spec.valueAt (0, i)));
+            worst = juce::jmax (worst, std::abs (decoded.getSample (0, i) - wanted.valueAt (0, i)));
 
         EXPECT_LT (worst, 0.1f);
     }
@@ -225,7 +225,7 @@ TEST (WindowsMediaFormat, ReadingOnInOrderNeverRepositionsTheFile)
 TEST (WindowsMediaFormat, FileWithoutStoredLengthIsMeasuredWhenOpened)
 {
     REQUIRE_TEST_FILES();
-    const SineFile spec;
+    const SineFile wanted;
     const auto& file = files().unstatedLength;
     const auto data = bytesOf (file);
     FFmpegAudioFormat format;
@@ -242,14 +242,14 @@ TEST (WindowsMediaFormat, FileWithoutStoredLengthIsMeasuredWhenOpened)
         lengths[hideLength ? 1 : 0] = reader->lengthInSamples;
 
         // At least what was encoded, at most that plus the encoder's delay and padding.
-        EXPECT_GE (reader->lengthInSamples, spec.numSamples);
-        EXPECT_LE (reader->lengthInSamples, spec.numSamples + 2 * 2048 + 1105);
+        EXPECT_GE (reader->lengthInSamples, wanted.numSamples);
+        EXPECT_LE (reader->lengthInSamples, wanted.numSamples + 2 * 2048 + 1105);
 
         const auto decoded = readInOrder (*reader, 0, (int) reader->lengthInSamples, 4096);
         EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (1, rate / 10), rate / 2, rate), 1000.0, 5.0);
 
         // The last samples of the stated length are real audio, not silence past the data.
-        EXPECT_GT (decoded.getMagnitude (1, spec.numSamples - 2000, 1000), 0.1f);
+        EXPECT_GT (decoded.getMagnitude (1, wanted.numSamples - 2000, 1000), 0.1f);
     }
 
     EXPECT_EQ (lengths[0], lengths[1]);
@@ -520,7 +520,7 @@ TEST (WindowsMediaFormat, DecodesWindowsMediaAudioInAnAsfFile)
 {
     const auto& file = files().wma;
     ASSERT_TRUE (file.existsAsFile()) << files().wmaError.toStdString();
-    const auto spec = mainSine();
+    const auto wanted = mainSine();
 
     EXPECT_EQ (registry().getFormatNameForFile (file), "Windows Media");
 
@@ -531,17 +531,17 @@ TEST (WindowsMediaFormat, DecodesWindowsMediaAudioInAnAsfFile)
     EXPECT_EQ (reader->numChannels, 2u);
 
     // ASF states its length in milliseconds and WMA adds a block of delay: close, not exact.
-    EXPECT_NEAR ((double) reader->lengthInSamples, (double) spec.numSamples, 4096.0);
+    EXPECT_NEAR ((double) reader->lengthInSamples, (double) wanted.numSamples, 4096.0);
 
     const auto length = (int) reader->lengthInSamples;
     const auto decoded = readInOrder (*reader, 0, length, 1000);
-    const int from = rate / 10, count = spec.numSamples - rate / 5;
+    const int from = rate / 10, count = wanted.numSamples - rate / 5;
 
     for (int c = 0; c < 2; ++c)
     {
         SCOPED_TRACE (c);
-        EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (c, from), count, rate), spec.frequencies[c], spec.frequencies[c] * 0.005);
-        EXPECT_NEAR (estimateSineAmplitude (decoded.getReadPointer (c, from), count), spec.amplitude, spec.amplitude * 0.1);
+        EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (c, from), count, rate), wanted.frequencies[c], wanted.frequencies[c] * 0.005);
+        EXPECT_NEAR (estimateSineAmplitude (decoded.getReadPointer (c, from), count), wanted.amplitude, wanted.amplitude * 0.1);
     }
 
     // Any position gives what reading in order gave.
