@@ -254,9 +254,6 @@ void TaggedItem::UndoableDeleteAction::setDeleted (bool deleted)
 //==============================================================================
 juce::String getAudioFormatName (const juce::File& file)
 {
-    for (auto* format : getRegisteredAudioFormats())
-        if (format->canHandleFile (file))
-            return format->getFormatName();
-
-    return {};
+    getRegisteredAudioFormats();   // registers the basic formats on first use
+    return AudioFormatManagerEx::getInstance()->getFormatNameForFile (file);
 }
