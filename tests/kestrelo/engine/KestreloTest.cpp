@@ -209,9 +209,10 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
         EXPECT_EQ (m.dbFile().getFullPathName(), current);
         EXPECT_EQ (m.model->getDatabaseNote().isNotEmpty(), c.noted);
 
-        std::unique_ptr<juce::PropertyComponent> lastRow (m.model->getPropertyComponents().getLast());
-        EXPECT_EQ (lastRow->getComponentID() == "DatabaseNote", c.noted);
-        for (auto* p : m.model->getPropertyComponents()) delete p;
+        juce::OwnedArray<juce::PropertyComponent> rows;
+        rows.addArray (m.model->getPropertyComponents());
+        ASSERT_FALSE (rows.isEmpty());
+        EXPECT_EQ (rows.getLast()->getComponentID() == "DatabaseNote", c.noted);
     }
 
     EXPECT_FALSE ((folder / "new.db").exists());
