@@ -15,8 +15,10 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
 
+    // ctest starts many test processes at once: a free name probed for and then created could
+    // be taken by two of them, so each process takes a unique one.
     auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("kestrelo-tests", {}, false);
+                       .getChildFile ("kestrelo-tests-" + juce::Uuid().toString());
     scratch.createDirectory();
 
     if (std::getenv ("MORV_USER_DATA_DIR") == nullptr)
