@@ -1,0 +1,388 @@
+#include "SQLLiteDB.h"
+
+//==============================================================================
+QueryThread::QueryThread (SQLLiteDB* owner)
+    : juce::Thread ("sqllitedbquerythread"),
+      database (owner)
+{
+}
+
+QueryThread::~QueryThread() = default;
+
+void QueryThread::run()
+{
+    auto& db = *database;
+    const juce::ScopedLock sl (db.dbLock);
+
+    db.closeConnection();
+    SQLiteConnection::openHandle (db.getFilePath(), db.connection);
+
+    db.resultTable.clear();
+    db.lastQuerySucceeded = true;
+
+    // The statements are compiled one after the other from the UTF-8 text; each prepare
+    // hands back where the next statement starts.
+    const juce::String text (sqlText);
+    const char* remaining = text.toRawUTF8();
+    const char* const end = remaining + text.getNumBytesAsUTF8();
+
+    // The row id of the last row that a statement of this run inserted and that stayed: a
+    // statement that fails (also when only its commit fails) is rolled back, so its row id
+    // names no row.
+    sqlite3_int64 insertedRowId = 0;
+
+    while (remaining < end)
+    {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+
+        db.resultCode = db.connection != nullptr
+                            ? sqlite3_prepare_v2 (db.connection, remaining, (int) (end - remaining), &statement, &tail)
+                            : SQLITE_CANTOPEN;
+
+        if (db.resultCode != SQLITE_OK)
+        {
+            sqlite3_finalize (statement);
+            db.lastQuerySucceeded = false;
+            break;
+        }
+
+        auto* entry = new juce::OwnedArray<juce::StringArray>();
+
+        if (statement != nullptr)
+        {
+            const int columns = sqlite3_column_count (statement);
+            const auto rowIdBefore = sqlite3_last_insert_rowid (db.connection);
+
+            while ((db.resultCode = sqlite3_step (statement)) == SQLITE_ROW)
+            {
+                auto* row = new juce::StringArray();
+
+                for (int column = 0; column < columns; ++column)
+                    row->add (SQLiteConnection::columnText (statement, column));
+
+                entry->add (row);
+            }
+
+            if (db.resultCode != SQLITE_DONE)
+                db.lastQuerySucceeded = false;
+            else if (sqlite3_last_insert_rowid (db.connection) != rowIdBefore)
+                insertedRowId = sqlite3_last_insert_rowid (db.connection);
+
+            sqlite3_finalize (statement);
+        }
+
+        db.resultTable.add (entry);
+
+        if (tail == nullptr || tail <= remaining)
+            break;
+
+        remaining = tail;
+    }
+
+    sqlText.clear();
+
+    // A transaction that the text began and did not end (or whose COMMIT failed) would be
+    // rolled back by the close: nothing of it is stored, and the run says so.
+    if (db.connection != nullptr && sqlite3_get_autocommit (db.connection) == 0)
+    {
+        sqlite3_exec (db.connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        db.lastQuerySucceeded = false;
+        insertedRowId = 0;
+
+        if (db.resultCode == SQLITE_OK || db.resultCode == SQLITE_DONE || db.resultCode == SQLITE_ROW)
+            db.resultCode = SQLITE_ABORT;
+    }
+
+    db.lastInsertRowId = insertedRowId;
+    db.closeConnection();
+}
+
+//==============================================================================
+SQLLiteDBClient::~SQLLiteDBClient() = default;
+
+void SQLLiteDBClient::databaseChanged (SQLLiteDB*) {}
+
+bool SQLLiteDBClient::prepareDatabaseFile (const juce::File&)   { return true; }
+
+juce::String SQLLiteDBClient::getRefusalReason()                { return {}; }
+
+bool SQLLiteDBClient::query (const juce::String& sqlText)
+{
+    if (auto* db = database.get())
+        return db->query (sqlText);
+
+    return false;
+}
+
+SQLLiteDB* SQLLiteDBClient::getDatabase() const noexcept
+{
+    return database.get();
+}
+
+//==============================================================================
+SQLLiteDB::SQLLiteDB() = default;
+
+SQLLiteDB::SQLLiteDB (const juce::String& path)
+    : file (path)
+{
+}
+
+SQLLiteDB::~SQLLiteDB()
+{
+    closeConnection();
+    masterReference.clear();
+}
+
+void SQLLiteDB::addClient (SQLLiteDBClient* client)
+{
+    if (client == nullptr)
+        return;
+
+    clients.addIfNotAlreadyThere (client);
+    client->database = this;
+}
+
+bool SQLLiteDB::query (const juce::String& sqlText)
+{
+    const juce::ScopedLock sl (dbLock);
+    queryThread.sqlText = sqlText;
+    queryThread.run();
+    return lastQuerySucceeded;
+}
+
+int SQLLiteDB::queryInt (const juce::String& sqlText)
+{
+    SQLiteConnection db (getFilePath());
+
+    if (! db.isOpen())
+        return -1;
+
+    sqlite3_stmt* statement = nullptr;
+    int value = -1;
+
+    if (sqlite3_prepare_v2 (db.get(), sqlText.toRawUTF8(), (int) sqlText.getNumBytesAsUTF8(),
+                            &statement, nullptr) == SQLITE_OK
+         && statement != nullptr
+         && sqlite3_step (statement) == SQLITE_ROW)
+        value = sqlite3_column_int (statement, 0);
+
+    sqlite3_finalize (statement);
+    return value;
+}
+
+bool SQLLiteDB::probe (const juce::String& sqlText)
+{
+    SQLiteConnection db (getFilePath());
+    sqlite3_stmt* statement = nullptr;
+
+    const int result = db.isOpen() ? sqlite3_prepare_v2 (db.get(), sqlText.toRawUTF8(),
+                                                         (int) sqlText.getNumBytesAsUTF8(),
+                                                         &statement, nullptr)
+                                   : db.getOpenResult();
+    sqlite3_finalize (statement);
+
+    const juce::ScopedLock sl (dbLock);
+    resultCode = result;
+    return result == SQLITE_OK;
+}
+
+bool SQLLiteDB::open()
+{
+    const juce::ScopedLock sl (dbLock);
+    closeConnection();
+    return SQLiteConnection::openHandle (getFilePath(), connection) == SQLITE_OK;
+}
+
+bool SQLLiteDB::close()
+{
+    const juce::ScopedLock sl (dbLock);
+    const bool wasOpen = connection != nullptr;
+    closeConnection();
+    return wasOpen;
+}
+
+void SQLLiteDB::closeConnection()
+{
+    if (connection != nullptr)
+    {
+        // A borrower that left a transaction open loses it here; it never reaches the file.
+        sqlite3_close (connection);
+        connection = nullptr;
+    }
+}
+
+//==============================================================================
+int SQLLiteDB::getNumRows (int entry) const noexcept
+{
+    if (auto* rows = resultTable[entry])
+        return rows->size();
+
+    return 0;
+}
+
+const juce::StringArray* SQLLiteDB::getRow (int entry, int row) const noexcept
+{
+    if (auto* rows = resultTable[entry])
+        return (*rows)[row];
+
+    return nullptr;
+}
+
+juce::String SQLLiteDB::getText (int entry, int row, int column) const
+{
+    if (auto* values = getRow (entry, row))
+        return (*values)[column];
+
+    return {};
+}
+
+//==============================================================================
+juce::String SQLLiteDB::describeUnacceptableFile (const juce::File& candidate)
+{
+    const auto path = candidate.getFullPathName();
+
+    if (path.isEmpty())
+        return "No database file is given.";
+
+    if (candidate.isDirectory())
+        return "\"" + path + "\" is a folder, not a database file.";
+
+    if (! candidate.existsAsFile())
+        return candidate.getParentDirectory().isDirectory()
+                 ? juce::String()
+                 : "The folder of \"" + path + "\" does not exist.";
+
+    const auto size = candidate.getSize();
+
+    if (size == 0)
+        return {};
+
+    static const char header[16] = { 'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0' };
+    const auto notADatabase = "\"" + path + "\" is not a database file; it is left as it is.";
+
+    if (size < (juce::int64) sizeof (header))
+        return notADatabase;
+
+    juce::FileInputStream in (candidate);
+
+    if (! in.openedOk())
+        return "\"" + path + "\" cannot be read.";
+
+    char start[sizeof (header)] = {};
+
+    if (in.read (start, (int) sizeof (start)) != (int) sizeof (start)
+         || std::memcmp (start, header, sizeof (header)) != 0)
+        return notADatabase;
+
+    return {};
+}
+
+bool SQLLiteDB::isAcceptableDatabaseFile (const juce::File& candidate)
+{
+    return describeUnacceptableFile (candidate).isEmpty();
+}
+
+juce::String SQLLiteDB::describeFileProblem (const juce::File& candidate)
+{
+    const auto problem = describeUnacceptableFile (candidate);
+
+    if (problem.isNotEmpty())
+        return problem;
+
+    SQLiteConnection db (candidate.getFullPathName());
+
+    if (! db.isOpen())
+        return "\"" + candidate.getFullPathName() + "\" cannot be opened as a database ("
+                 + sqlite3_errstr (db.getOpenResult()) + ").";
+
+    // Reading the schema makes SQLite look at the file itself (header, page size).
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2 (db.get(), "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
+
+    if (result == SQLITE_OK)
+        result = sqlite3_step (statement);
+
+    const juce::String message (sqlite3_errmsg (db.get()));
+    sqlite3_finalize (statement);
+
+    if (result == SQLITE_ROW)
+        return {};
+
+    return "\"" + candidate.getFullPathName() + "\" cannot be read as a database (" + message
+             + "); it is left as it is.";
+}
+
+bool SQLLiteDB::canOpenAsDatabase (const juce::File& candidate)
+{
+    return describeFileProblem (candidate).isEmpty();
+}
+
+bool SQLLiteDB::canReceiveFile (const juce::File& candidate)
+{
+    const auto problem = describeFileProblem (candidate);
+
+    const juce::ScopedLock fl (fileLock);
+    fileProblem = problem;
+    return problem.isEmpty();
+}
+
+void SQLLiteDB::receiveFile (const juce::File& newFile)
+{
+    setFile (newFile);
+}
+
+bool SQLLiteDB::setFile (const juce::File& newFile)
+{
+    if (! canReceiveFile (newFile))
+        return false;
+
+    for (int i = clients.size(); --i >= 0;)
+    {
+        auto* client = clients.getUnchecked (i);
+
+        if (! client->prepareDatabaseFile (newFile))
+        {
+            auto reason = client->getRefusalReason();
+
+            if (reason.isEmpty())
+                reason = "\"" + newFile.getFullPathName() + "\" cannot be used as a library.";
+
+            const juce::ScopedLock fl (fileLock);
+            fileProblem = reason;
+            return false;
+        }
+    }
+
+    {
+        const juce::ScopedLock sl (dbLock);
+        closeConnection();
+
+        const juce::ScopedLock fl (fileLock);
+        file = newFile.getFullPathName();
+        fileProblem.clear();
+    }
+
+    for (int i = clients.size(); --i >= 0;)
+        clients.getUnchecked (i)->databaseChanged (this);
+
+    return true;
+}
+
+juce::String SQLLiteDB::getFileProblem() const
+{
+    const juce::ScopedLock fl (fileLock);
+    return fileProblem;
+}
+
+juce::File SQLLiteDB::getFile()
+{
+    const auto path = getFilePath();
+    return path.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (path) : juce::File();
+}
+
+juce::String SQLLiteDB::getFilePath() const
+{
+    const juce::ScopedLock fl (fileLock);
+    return file;
+}
