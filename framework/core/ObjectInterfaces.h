@@ -104,8 +104,9 @@ class PresetSource
 public:
     virtual ~PresetSource() = default;
 
-    /** A new preset holding the object's state, owned by the caller. */
-    virtual Preset* createPreset() = 0;
+    /** A new preset holding the object's state, owned by the caller (see Preset about
+        deleting presets). */
+    virtual std::unique_ptr<Preset> createPreset() = 0;
 
     /** The name a new preset gets (empty by default). */
     virtual juce::String getPresetName()                 { return {}; }
