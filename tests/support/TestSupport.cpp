@@ -29,7 +29,7 @@ namespace testing_support
 
     TempFolder::TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("kestrelo-test", {}, false))
+                      .getChildFile ("kestrelo-test-" + juce::Uuid().toString()))   // unique across parallel test processes
     {
         folder.createDirectory();
     }

@@ -1,0 +1,299 @@
+#include "AudioFilePlayer.h"
+#include "AudioFilePlayerThread.h"
+#include "AudioDataPart.h"
+#include "AudioFormatsSeam.h"
+
+namespace
+{
+    // Readers whose header promises something no file holds are not played.
+    bool isPlayable (const juce::AudioFormatReader& reader)
+    {
+        return reader.numChannels > 0
+            && std::isfinite (reader.sampleRate) && reader.sampleRate >= 1.0 && reader.sampleRate <= 1.0e6;
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
+    {
+        if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+            return {};
+
+        return std::unique_ptr<juce::AudioFormatReader> (getRegisteredAudioFormats().createReaderFor (file));
+    }
+
+    constexpr int fallbackBlockSize = 512;
+    constexpr int reapIntervalMs = 50;
+}
+
+AudioFilePlayer::AudioFilePlayer()
+    : overviewImage (std::make_unique<AudioDataOverviewImage>()),
+      volume (std::make_unique<DBParameter> ("vol", -48.0, 12.0, -6.0)),
+      tuning (std::make_unique<TunParameter>())
+{
+}
+
+AudioFilePlayer::~AudioFilePlayer()
+{
+    stopTimer();
+    unlinkAll();
+    deleteFinishedPlaybacks();
+    overviewImage.reset();
+    masterReference.clear();
+}
+
+//==============================================================================
+void AudioFilePlayer::prepare (double sampleRate, int blockSize)
+{
+    if (! std::isfinite (sampleRate) || sampleRate < 0.0)
+        sampleRate = 0.0;
+
+    const int bufferSize = blockSize > 0 ? blockSize : fallbackBlockSize;
+
+    if (sampleRate == getDeviceSampleRate() && blockSize == getDeviceBlockSize()
+         && mixBuffer.getNumSamples() == bufferSize)
+        return;
+
+    // Playbacks were sized and timed for the old device: they end here.
+    unlinkAll();
+
+    juce::AudioSampleBuffer newBuffer (2, bufferSize);
+    newBuffer.clear();
+
+    {
+        const juce::ScopedLock sl (lock);
+        std::swap (mixBuffer, newBuffer);
+        deviceRate.store (sampleRate, std::memory_order_release);
+        deviceBlockSize.store (blockSize, std::memory_order_release);
+    }
+
+    deleteFinishedPlaybacks();
+}
+
+void AudioFilePlayer::setFile (const juce::File& file)
+{
+    if (file.getFullPathName().equalsIgnoreCase (currentFile.getFullPathName()))
+        return;
+
+    currentFile = file;
+    sendChangeMessage();
+}
+
+void AudioFilePlayer::setMemorySource (AudioDataPart* part)
+{
+    memorySource = part;
+}
+
+//==============================================================================
+void AudioFilePlayer::play (juce::int64 startSample, float startEnvelope)
+{
+    const double rate = getDeviceSampleRate();
+
+    if (rate <= 0.0)
+        return;
+
+    deleteFinishedPlaybacks();
+    stop();
+    startPlayback (startSample, startEnvelope);
+}
+
+void AudioFilePlayer::startPlayback (juce::int64 startSample, float startEnvelope)
+{
+    const double rate = getDeviceSampleRate();
+
+    if (rate <= 0.0)
+        return;
+
+    // Opening the file and starting the buffering thread happen outside the lock, so the
+    // audio thread goes on rendering meanwhile.
+    auto reader = openReader (currentFile);
+
+    if (reader == nullptr || ! isPlayable (*reader))
+        return;
+
+    auto playback = std::make_unique<AudioFilePlayerThread> (std::move (reader), rate, mixBuffer.getNumSamples(),
+                                                             startSample, startEnvelope);
+    {
+        const juce::ScopedLock sl (lock);
+        playback->next = playbacks;
+        playbacks = playback.release();
+    }
+
+    startTimer (reapIntervalMs);
+    sendChangeMessage();
+}
+
+void AudioFilePlayer::stop()
+{
+    bool stopped = false;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (playbacks != nullptr)
+        {
+            playbacks->requestStop();
+            stopped = true;
+        }
+    }
+
+    if (stopped)
+        sendChangeMessage();
+}
+
+bool AudioFilePlayer::isPlaying() const
+{
+    const juce::ScopedLock sl (lock);
+    return playbacks != nullptr;
+}
+
+bool AudioFilePlayer::isSounding() const
+{
+    const juce::ScopedLock sl (lock);
+    return playbacks != nullptr && playbacks->hasStarted();
+}
+
+juce::int64 AudioFilePlayer::getPosition() const
+{
+    const juce::ScopedLock sl (lock);
+    return playbacks != nullptr ? playbacks->getPosition() : -1;
+}
+
+juce::int64 AudioFilePlayer::getLengthInSamples()
+{
+    if (auto* part = memorySource.get())
+        return (juce::int64) part->getLength();
+
+    if (auto reader = openReader (currentFile))
+        return juce::jmax ((juce::int64) 0, reader->lengthInSamples);
+
+    return 0;
+}
+
+bool AudioFilePlayer::canPlayFile (const juce::File& file)
+{
+    return file.getFullPathName().isNotEmpty() && file.existsAsFile()
+        && getRegisteredAudioFormats().findFormatForFileExtension (file.getFileExtension()) != nullptr;
+}
+
+//==============================================================================
+bool AudioFilePlayer::canHandleItem (TaggedItemBase*)
+{
+    // The tagged item classes come with the database side; until then no item is taken.
+    stop();
+    return false;
+}
+
+void AudioFilePlayer::handleItem (TaggedItemBase*)
+{
+}
+
+//==============================================================================
+void AudioFilePlayer::renderNextBlock (juce::AudioSampleBuffer& output)
+{
+    output.clear();
+
+    if (output.getNumChannels() < 2)
+        return;
+
+    // The message thread holds the lock only to link, flag or count playbacks; rather than
+    // wait for it, this block stays silent.
+    const juce::ScopedTryLock sl (lock);
+
+    if (! sl.isLocked() || playbacks == nullptr)
+        return;
+
+    const float gain = (float) volume->getGain();
+    const double factor = tuning->getFactor();
+    const int pieceSize = mixBuffer.getNumSamples();
+    const int total = output.getNumSamples();
+
+    for (int start = 0; start < total && playbacks != nullptr; start += pieceSize)
+    {
+        const int n = juce::jmin (pieceSize, total - start);
+        AudioFilePlayerThread* previous = nullptr;
+
+        for (auto* p = playbacks; p != nullptr;)
+        {
+            auto* following = p->next;
+
+            if (p->addNextBlock (output, start, n, gain, factor, mixBuffer))
+            {
+                // Unlinked here, deleted on the message thread.
+                (previous != nullptr ? previous->next : playbacks) = following;
+                p->next = finished;
+                finished = p;
+            }
+            else
+            {
+                previous = p;
+            }
+
+            p = following;
+        }
+    }
+}
+
+//==============================================================================
+void AudioFilePlayer::unlinkAll()
+{
+    const juce::ScopedLock sl (lock);
+
+    while (auto* p = playbacks)
+    {
+        playbacks = p->next;
+        p->next = finished;
+        finished = p;
+    }
+}
+
+void AudioFilePlayer::deleteFinishedPlaybacks()
+{
+    AudioFilePlayerThread* toDelete = nullptr;
+
+    {
+        const juce::ScopedLock sl (lock);
+        std::swap (toDelete, finished);
+    }
+
+    deleteList (toDelete);
+}
+
+void AudioFilePlayer::deleteList (AudioFilePlayerThread* first)
+{
+    while (first != nullptr)
+    {
+        std::unique_ptr<AudioFilePlayerThread> p (first);
+        first = p->next;
+    }
+}
+
+int AudioFilePlayer::getNumPlaybacks() const
+{
+    const juce::ScopedLock sl (lock);
+    int n = 0;
+
+    for (auto* p = playbacks; p != nullptr; p = p->next)
+        ++n;
+
+    return n;
+}
+
+int AudioFilePlayer::getNumFinishedPlaybacks() const
+{
+    const juce::ScopedLock sl (lock);
+    int n = 0;
+
+    for (auto* p = finished; p != nullptr; p = p->next)
+        ++n;
+
+    return n;
+}
+
+void AudioFilePlayer::timerCallback()
+{
+    deleteFinishedPlaybacks();
+
+    const juce::ScopedLock sl (lock);
+
+    if (playbacks == nullptr && finished == nullptr)
+        stopTimer();
+}
