@@ -1,0 +1,393 @@
+#include "Results.h"
+#include "Kestrelo.h"
+#include "MorvHistory.h"
+#include "SQLiteConnection.h"
+#include <unordered_set>
+
+//==============================================================================
+RetiredItems::RetiredItems() = default;
+
+RetiredItems::~RetiredItems()
+{
+    cancelPendingUpdate();
+    deleteAll();
+}
+
+void RetiredItems::retire (juce::OwnedArray<TaggedItem>& items, juce::HashMap<int, TaggedItem*>& itemsById)
+{
+    if (items.isEmpty() && itemsById.size() == 0)
+        return;
+
+    for (auto* item : items)
+        item->detachWeakReferences();
+
+    waiting.addArray (items);
+    items.clear (false);
+
+    auto* map = maps.add (new juce::HashMap<int, TaggedItem*> (101));
+    map->swapWith (itemsById);
+
+    triggerAsyncUpdate();
+}
+
+void RetiredItems::deleteAll()
+{
+    waiting.clear (true);
+    maps.clear (true);
+}
+
+void RetiredItems::handleAsyncUpdate()
+{
+    maps.clear (true);
+
+    const int n = juce::jmin (itemsPerMessage, waiting.size());
+    waiting.removeRange (waiting.size() - n, n, true);
+
+    if (! waiting.isEmpty())
+        triggerAsyncUpdate();
+}
+
+//==============================================================================
+Results::Results (Kestrelo& m)
+    : juce::Thread ("kestreloresaultsthread"), model (m)
+{
+}
+
+Results::~Results()
+{
+    stopSearch();
+    masterReference.clear();
+    selectedRows.clear();
+    selectedItems.deselectAll();
+
+    const juce::ScopedLock sl (getLock());
+    itemsById.clear();
+    items.clear (true);
+    numRows = 0;
+}
+
+//==============================================================================
+void Results::stopSearch()
+{
+    signalThreadShouldExit();
+
+    {
+        const juce::ScopedLock sl (connectionLock);
+
+        if (workerConnection != nullptr)
+            sqlite3_interrupt (workerConnection);
+    }
+
+    waitForThreadToExit (-1);
+}
+
+void Results::prepareSearch()
+{
+    selectedTags = model.getTagGrit().getSelectedTagIds();
+    selectedTags.sort();
+    query = buildTagFilterQuery (selectedTags, model.buildSearchClause (true));
+    databasePath = model.getDatabase() != nullptr ? model.getDatabase()->getFilePath() : juce::String();
+}
+
+void Results::startWorker()
+{
+    if (databasePath.isNotEmpty())
+        startThread();
+}
+
+void Results::startSearch()
+{
+    stopSearch();
+    clear();
+    refreshing = false;
+    prepareSearch();
+    startWorker();
+}
+
+void Results::refreshSearch()
+{
+    stopSearch();
+    refreshing = true;
+    prepareSearch();
+    startWorker();
+}
+
+void Results::clear()
+{
+    const juce::ScopedLock sl (getLock());
+
+    lastClickedRow = -1;
+    selectedRows.clear();
+    updateSelectedItems();
+
+    juce::OwnedArray<TaggedItem> old;
+    old.addArray (items);
+    items.clear (false);
+    retired.retire (old, itemsById);
+    numRows = 0;
+}
+
+void Results::addItem (TaggedItem* item)
+{
+    if (item == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock sl (getLock());
+        items.add (item);
+        itemsById.set (item->getId(), item);
+        numRows = itemsById.size();
+    }
+
+    selectedItems.addToSelection (item);
+    sendChangeMessage();
+}
+
+void Results::selectAll()
+{
+    selectedRows.clear();
+
+    if (getNumRows() > 0)
+        selectedRows.addRange ({ 0, getNumRows() });
+
+    sendChangeMessage();
+    updateSelectedItems();
+}
+
+juce::Array<TaggedItem*> Results::getSelectedItems()
+{
+    juce::Array<TaggedItem*> result;
+    const juce::ScopedLock sl (getLock());
+    result.ensureStorageAllocated (juce::jmin (selectedRows.size(), items.size()));
+
+    for (int r = selectedRows.getNumRanges(); --r >= 0;)
+    {
+        const auto range = selectedRows.getRange (r);
+
+        for (int row = range.getEnd(); --row >= range.getStart();)
+            if (auto* item = getItemUnlocked (row))
+                result.add (item);
+    }
+
+    return result;
+}
+
+juce::Array<int> Results::getSelectedIds()
+{
+    juce::Array<int> ids;
+
+    for (auto* item : getSelectedItems())
+        ids.add (item->getId());
+
+    return ids;
+}
+
+void Results::deleteSelected (juce::Component* component)
+{
+    auto* action = new TaggedItem::UndoableDeleteAction (getSelectedIds(), &model);
+
+    if (auto* history = MorvHistory::findForComponent (component))
+    {
+        history->beginNewTransaction ("delete tagged items");
+        history->perform (action, "delete tagged items");
+    }
+    else
+    {
+        std::unique_ptr<juce::UndoableAction> owned (action);
+        owned->perform();
+    }
+}
+
+void Results::updateSelectedItems()
+{
+    selectedItems.setItems (getSelectedItems());
+}
+
+TaggedItem* Results::getLastClickedItem()
+{
+    return getItem (lastClickedRow);
+}
+
+TaggedItem* Results::getItem (int row)
+{
+    const juce::ScopedLock sl (getLock());
+    return getItemUnlocked (row);
+}
+
+int Results::getRowOf (TaggedItem* item)
+{
+    const juce::ScopedLock sl (getLock());
+    return items.indexOf (item);
+}
+
+void Results::handleRowClick (int row, juce::ModifierKeys modifiers)
+{
+    const bool shift = modifiers.isShiftDown();
+    const bool ctrl = modifiers.isCommandDown() || modifiers.isCtrlDown();
+
+    if (! shift && ! ctrl)
+        selectedRows.clear();
+
+    if (shift && lastClickedRow >= 0)
+        selectedRows.addRange ({ juce::jmin (row, lastClickedRow), juce::jmax (row, lastClickedRow) + 1 });
+    else if (selectedRows.contains (row))
+        selectedRows.removeRange ({ row, row + 1 });
+    else
+        selectedRows.addRange ({ row, row + 1 });
+
+    sendChangeMessage();
+    lastClickedRow = row;
+    updateSelectedItems();
+}
+
+//==============================================================================
+juce::Component* Results::refreshComponentForRow (int, bool, juce::Component* existing)
+{
+    // The result row components belong to the tag browser, which binds them to their rows.
+    return existing;
+}
+
+void Results::listBoxItemClicked (int row, const juce::MouseEvent& event)
+{
+    handleRowClick (row, event.mods);
+}
+
+void Results::selectedRowsChanged (int lastRowSelected)
+{
+    if (lastRowSelected < 0)
+    {
+        selectedRows.clear();
+        updateSelectedItems();
+        return;
+    }
+
+    handleRowClick (lastRowSelected, juce::ModifierKeys::getCurrentModifiersRealtime());
+}
+
+//==============================================================================
+int Results::busyHandler (void* r, int attempts)
+{
+    auto* self = static_cast<Results*> (r);
+
+    if (self->threadShouldExit() || attempts > SQLiteConnection::busyTimeoutMs)
+        return 0;
+
+    juce::Thread::sleep (1);
+    return 1;
+}
+
+int Results::progressHandler (void* r)
+{
+    return static_cast<Results*> (r)->threadShouldExit() ? 1 : 0;
+}
+
+void Results::run()
+{
+    sendChangeMessage();
+
+    sqlite3* db = nullptr;
+
+    if (SQLiteConnection::openHandle (databasePath, db) != SQLITE_OK || db == nullptr)
+    {
+        lastResultCode = SQLITE_CANTOPEN;
+        return;
+    }
+
+    sqlite3_busy_handler (db, busyHandler, this);
+    sqlite3_progress_handler (db, 1000, progressHandler, this);
+
+    {
+        const juce::ScopedLock sl (connectionLock);
+        workerConnection = db;
+    }
+
+    sqlite3_stmt* statement = nullptr;
+    int rc = SQLITE_INTERRUPT;
+
+    if (! threadShouldExit())
+    {
+        sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
+
+        do
+        {
+            sqlite3_finalize (statement);
+            statement = nullptr;
+            rc = sqlite3_prepare_v2 (db, query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(), &statement, nullptr);
+        }
+        while (rc == SQLITE_BUSY && ! threadShouldExit());
+    }
+
+    if (rc == SQLITE_OK && statement != nullptr)
+    {
+        query.bindTo (statement);
+
+        // Rows of one type share one text object.
+        juce::Array<juce::String> typeTexts;
+        std::unordered_set<int> refreshed;
+
+        while (! threadShouldExit() && (rc = sqlite3_step (statement)) == SQLITE_ROW)
+        {
+            const int id = sqlite3_column_int (statement, 0);
+            const int tag = sqlite3_column_int (statement, 1);
+            const double quality = sqlite3_column_double (statement, 2);
+            const auto* typeBytes = (const char*) sqlite3_column_text (statement, 3);
+            const int typeLength = sqlite3_column_bytes (statement, 3);
+
+            {
+                const juce::ScopedLock sl (getLock());
+                auto* item = itemsById[id];
+
+                if (item == nullptr)
+                {
+                    const juce::String* typeText = nullptr;
+
+                    for (auto& t : typeTexts)
+                        if ((int) t.getNumBytesAsUTF8() == typeLength
+                             && (typeLength == 0 || std::memcmp (t.toRawUTF8(), typeBytes, (size_t) typeLength) == 0))
+                            typeText = &t;
+
+                    if (typeText == nullptr)
+                    {
+                        typeTexts.add (SQLiteConnection::textFromUTF8 (typeBytes, typeLength));
+                        typeText = &typeTexts.getReference (typeTexts.size() - 1);
+                    }
+
+                    item = new TaggedItem (&model, id, quality, *typeText);
+                    items.add (item);
+                    itemsById.set (id, item);
+                    numRows.store (itemsById.size(), std::memory_order_release);
+                    refreshed.insert (id);
+                }
+                else if (refreshing && refreshed.insert (id).second)
+                {
+                    // A file found again by a refresh gets its tags from the new rows.
+                    item->getTags().clearQuick();
+                }
+
+                item->getTags().add (tag);
+            }
+
+            sendChangeMessage();
+        }
+    }
+
+    lastResultCode = rc;
+
+    if (rc == SQLITE_DONE)
+        ++numCompleted;
+
+    {
+        const juce::ScopedLock sl (getLock());
+        items.minimiseStorageOverheads();
+    }
+
+    sqlite3_finalize (statement);
+
+    {
+        const juce::ScopedLock sl (connectionLock);
+        workerConnection = nullptr;
+    }
+
+    sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close (db);
+}

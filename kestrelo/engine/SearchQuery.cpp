@@ -1,0 +1,81 @@
+#include "SearchQuery.h"
+#include <locale>
+#include <sstream>
+
+juce::String SearchClause::getOrderText (const juce::String& fileIdColumn) const
+{
+    switch (order)
+    {
+        case SearchOrder::random:     return " ORDER BY random()";
+        case SearchOrder::bestFirst:  return " ORDER BY quality DESC";
+        case SearchOrder::newestFirst:
+        default:                      return " ORDER BY " + fileIdColumn + " DESC";
+    }
+}
+
+void SearchQuery::bindTo (sqlite3_stmt* statement) const
+{
+    if (statement == nullptr)
+        return;
+
+    for (int i = 0; i < values.size(); ++i)
+    {
+        const auto& v = values.getReference (i);
+        const int index = i + 1;
+
+        if (v.isInt() || v.isInt64() || v.isBool())
+            sqlite3_bind_int64 (statement, index, (sqlite3_int64) v);
+        else if (v.isDouble())
+            sqlite3_bind_double (statement, index, (double) v);
+        else if (v.isVoid() || v.isUndefined())
+            sqlite3_bind_null (statement, index);
+        else
+        {
+            const auto text = v.toString();
+            sqlite3_bind_text (statement, index, text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+static juce::String buildFilterQueryText (const juce::Array<int>& tagIds, const SearchClause& clause, bool withOrder)
+{
+    if (tagIds.isEmpty())
+        return "SELECT id AS file,tags_files.tag AS tag,quality,type FROM data LEFT JOIN tags_files ON tags_files.file = data.id WHERE 1=1 "
+                 + clause.conditions
+                 + (withOrder ? clause.getOrderText ("id") : juce::String());
+
+    // The conditions become part of the join condition of the innermost query.
+    juce::String q = "SELECT file,tag,quality,type FROM tags_files JOIN data ON data.id = tags_files.file "
+                       + clause.conditions;
+
+    for (int i = tagIds.size(); --i >= 0;)
+        q = "SELECT distinct(moreTags.file) AS file , moreTags.tag as tag, t.quality, t.type FROM ("
+              + q + ") t JOIN tags_files AS moreTags ON t.file = moreTags.file WHERE t.tag = "
+              + juce::String (tagIds.getUnchecked (i));
+
+    return q + (withOrder ? clause.getOrderText ("file") : juce::String());
+}
+
+SearchQuery buildTagFilterQuery (const juce::Array<int>& tagIds, const SearchClause& clause)
+{
+    return { buildFilterQueryText (tagIds, clause, true), clause.values };
+}
+
+SearchQuery buildTagCountQuery (const juce::Array<int>& tagIds, const SearchClause& clause)
+{
+    return { "SELECT t.tag,count(t.file) FROM (" + buildFilterQueryText (tagIds, clause, false) + ") t GROUP BY t.tag;",
+             clause.values };
+}
+
+juce::String formatQualityForSql (double quality)
+{
+    std::ostringstream stream;
+    stream.imbue (std::locale::classic());
+    stream << quality;
+    return juce::String (stream.str());
+}
+
+juce::String quoteSqlText (const juce::String& text)
+{
+    return "'" + text.replace ("'", "''") + "'";
+}

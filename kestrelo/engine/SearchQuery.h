@@ -1,0 +1,66 @@
+#pragma once
+
+#include <JuceHeader.h>
+#include <sqlite3.h>
+
+/** The order of the rows of a search. */
+enum class SearchOrder
+{
+    newestFirst,    ///< by file id, the newest file first
+    bestFirst,      ///< by rating, the best first
+    random          ///< in random order
+};
+
+/** The condition of a search or a count, with the order its rows come in.
+
+    The text holds "?" wherever a value typed by the user goes; the values are bound to those
+    parameters in order when the statement runs, so no typed text ever becomes part of the
+    SQL text itself.
+*/
+struct SearchClause
+{
+    /** The conditions, each starting with " AND ". */
+    juce::String conditions;
+
+    /** The order of the rows. */
+    SearchOrder order = SearchOrder::newestFirst;
+
+    /** The values of the "?" parameters of conditions, in order. */
+    juce::Array<juce::var> values;
+
+    /** The ORDER BY term for a query whose result columns are named file and quality and
+        whose file ids come from fileIdColumn. */
+    juce::String getOrderText (const juce::String& fileIdColumn) const;
+
+    /** conditions followed by the ORDER BY term for the data table's id column. */
+    juce::String getText() const                         { return conditions + getOrderText ("id"); }
+};
+
+/** A complete SQL statement with the values of its parameters. */
+struct SearchQuery
+{
+    juce::String text;
+    juce::Array<juce::var> values;
+
+    /** Binds the values to a prepared statement of text (integers and booleans as
+        integers, doubles as reals, everything else as UTF-8 text). */
+    void bindTo (sqlite3_stmt* statement) const;
+};
+
+/** The search for the clause and the tag ids: one row (file, tag, quality, type) for every
+    tag of every non-deleted file that matches the clause and carries every one of the ids,
+    and one row with a NULL tag for a matching file without tags when no id is given.
+    Each id wraps the query once; the first id ends up in the outermost wrapping. The
+    clause's order is put on the outermost query only. */
+SearchQuery buildTagFilterQuery (const juce::Array<int>& tagIds, const SearchClause& clause);
+
+/** The number of files per tag of buildTagFilterQuery (tag ids, clause); files without tags
+    are counted under a NULL tag. The clause's order plays no part in a count. */
+SearchQuery buildTagCountQuery (const juce::Array<int>& tagIds, const SearchClause& clause);
+
+/** A rating as the search clause writes it: the shortest standard form with at most six
+    significant digits (0.6 gives "0.6", 1 gives "1"). */
+juce::String formatQualityForSql (double quality);
+
+/** Text in single quotes for SQL, with every single quote doubled. */
+juce::String quoteSqlText (const juce::String& text);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "SimpleParameter.h"
+#include "SteppedParameter.h"
+#include "SearchQuery.h"
+#include "TagCollection.h"
+#include "TagList.h"
+
+class Kestrelo;
+
+/** The tag grid: its columns (one TagList each), the tag selection, the quality filter,
+    the "unrated" switch, the grid size and the tag counts of the library and of the
+    current search.
+
+    Count requests (updateCounts) are collected and answered by one recount on the message
+    thread, however many arrive before it runs.
+*/
+class TagGrit : public juce::ChangeListener,
+                public juce::ChangeBroadcaster,
+                private TagCollection::Listener
+{
+public:
+    /** Per tag id, a number of files; a tag without an entry counts 0. */
+    class TagCounts : public juce::HashMap<int, int>,
+                      public juce::ChangeBroadcaster
+    {
+    public:
+        TagCounts() : juce::HashMap<int, int> (101) {}
+
+        /** The count of a tag (0 when it has none). */
+        int getCount (int tagId) const                   { return contains (tagId) ? (*this)[tagId] : 0; }
+    };
+
+    /** The asynchronous recount. */
+    class CountUpdater : public juce::AsyncUpdater
+    {
+    public:
+        explicit CountUpdater (TagGrit& grid) : tagGrit (&grid) {}
+        ~CountUpdater() override                         { cancelPendingUpdate(); }
+
+        void handleAsyncUpdate() override;
+
+        bool countAll = false;
+
+    private:
+        juce::WeakReference<TagGrit> tagGrit;
+    };
+
+    explicit TagGrit (Kestrelo& model);
+    ~TagGrit() override;
+
+    //==============================================================================
+    /** The ids of the selected tags, in the order of selection. */
+    juce::Array<int> getSelectedTagIds() const;
+
+    /** Asks for a recount of the current search, and of the whole library when all is set
+        (an earlier request with all stays). The recount runs later on the message thread. */
+    void updateCounts (bool all);
+
+    /** Runs the count query of the ids and clause and puts its rows into counts; a query
+        that fails leaves counts as they were. True when the counts were replaced. */
+    bool countTags (TagCounts& counts, const juce::Array<int>& tagIds, const SearchClause& clause);
+
+    /** The number of recounts run so far. */
+    int getNumRecounts() const noexcept                  { return numRecounts; }
+
+    //==============================================================================
+    int getNumColumns() const                            { return (int) cols.getValue(); }
+    int getNumRows() const                               { return (int) rows.getValue(); }
+    Kestrelo* getModel() const noexcept                  { return model; }
+
+    const juce::OwnedArray<TagList>& getLists() const noexcept  { return lists; }
+    TagCounts& getSelectionCounts() noexcept             { return selectionCounts; }
+    TagCounts& getAllCounts() noexcept                   { return allCounts; }
+    SimpleParameter& getQuality() noexcept               { return quality; }
+    SimpleParameter& getUnrated() noexcept               { return unrated; }
+    SteppedParameter& getCols() noexcept                 { return cols; }
+    SteppedParameter& getRows() noexcept                 { return rows; }
+    juce::SelectedItemSet<int>& getTagSelection() noexcept { return tagSelection; }
+
+    /** Rebuilds the lists from the collection (on every change of "cols" or "rows"). */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Deletes the lists, makes one per column from the collection and sends the grid's
+        change message. */
+    void rebuildLists();
+
+private:
+    void tagsAboutToBeReplaced (TagCollection&) override;
+    void tagsReplaced (TagCollection&) override          { rebuildLists(); }
+    void recount (bool all);
+
+    juce::OwnedArray<TagList> lists;
+    TagCounts selectionCounts, allCounts;
+    SimpleParameter quality { "quality", 0.0, 1.0, 0.0 };
+    SimpleParameter unrated { "unrated", 0.0, 1.0, 0.0 };
+    juce::SelectedItemSet<int> tagSelection;
+    SteppedParameter cols { "cols", 3, 2 };
+    SteppedParameter rows { "rows", 50, 15 };
+    Kestrelo* model;
+    int numRecounts = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TagGrit)
+    CountUpdater updater { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TagGrit)
+};

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "SimpleTaggedItem.h"
+
+class Kestrelo;
+class ItemTypeFilter;
+
+/** One audio file of the library: a row of the table data with its id, path, name, type
+    text, rating and the ids of its tags.
+
+    The search makes items from id, rating, type and tags alone; path and name are read from
+    the database the first time somebody needs them, once.
+*/
+class TaggedItem : public FileReciever,
+                   public SimpleTaggedItem,
+                   public UISource
+{
+public:
+    /** An item of the model's library with the values the search brings; touches no
+        database. */
+    TaggedItem (Kestrelo* model, int id, double quality, const juce::String& type);
+
+    /** A copy of another item (its row is loaded first when needed). */
+    TaggedItem (const TaggedItem& other);
+
+    ~TaggedItem() override;
+
+    /** Takes loaded flag, model, id, tags, file, name, rating and type of the other item. */
+    void copyFrom (const TaggedItem& other);
+
+    //==============================================================================
+    /** Reads path, name and type of the row, on a connection of its own. */
+    void loadRow();
+
+    /** Writes path and name into the item's row (found by its path unless a new file was
+        handed to the item), or inserts a row for the file; then refreshes the search. */
+    void storeFile();
+
+    /** The file becomes the given file, kept under the item's id, and is stored. */
+    void receiveFile (const juce::File& newFile) override;
+
+    /** True when the item's file exists. A missing file of a row is added to the model's
+        list of missing files, once per item. */
+    bool fileExists();
+
+    /** Hands a copy of the item to the preview handler of its file type, when there is one
+        that accepts it. */
+    void sendToHandler();
+
+    /** The component of the preview handler of the item's file type, or nullptr. */
+    juce::Component* createComponent() override;
+
+    //==============================================================================
+    void ensureLoaded() override                         { if (! loaded) loadRow(); }
+    void stopPreview() override;
+    juce::String getType() override                      { ensureLoaded(); return type; }
+    juce::File getFile() override                        { ensureLoaded(); return file; }
+    juce::String getName() override                      { ensureLoaded(); return SimpleTaggedItem::getName(); }
+    std::unique_ptr<TaggedItemBase> clone() override     { return std::make_unique<TaggedItem> (*this); }
+
+    /** The short name of the item's file type, or "star" when no filter has its stored
+        type text; the row is not loaded for it. */
+    juce::String getIconName() override;
+
+    //==============================================================================
+    Kestrelo* getModel() const                           { return model.get(); }
+    bool isLoaded() const noexcept                       { return loaded; }
+    int getId() const noexcept                           { return id; }
+    double getQuality() const noexcept                   { return quality; }
+
+    /** Stores the rating in the item (not in the database) and sends a change message. */
+    void setQuality (double newQuality);
+
+    /** The ids of the item's tags. While a search runs, read and change them under the
+        results lock. */
+    juce::Array<int>& getTags() noexcept                 { return tags; }
+    const juce::Array<int>& getTags() const noexcept     { return tags; }
+
+    /** Cuts every weak reference to the item (they answer nullptr from now on), for an item
+        that has left the result set and waits to be deleted. */
+    void detachWeakReferences()                          { masterReference.clear(); }
+
+    /** The type text as stored, without loading the row. */
+    const juce::String& getStoredType() const noexcept   { return type; }
+
+    //==============================================================================
+    /** "rename tagged item": perform stores the new values, undo the old ones. */
+    class UndoableChangeAction : public juce::UndoableAction
+    {
+    public:
+        UndoableChangeAction (TaggedItem& item, const TaggedItem& newValues);
+        ~UndoableChangeAction() override;
+
+        bool perform() override                          { apply (*newValues); return true; }
+        bool undo() override                             { apply (*oldValues); return true; }
+
+    private:
+        void apply (TaggedItem& values);
+
+        juce::WeakReference<TaggedItem> item;
+        std::unique_ptr<TaggedItem> oldValues, newValues;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoableChangeAction)
+    };
+
+    /** "delete tagged items": perform marks the rows deleted, undo brings them back. */
+    class UndoableDeleteAction : public juce::UndoableAction
+    {
+    public:
+        UndoableDeleteAction (const juce::Array<int>& ids, Kestrelo* model);
+        ~UndoableDeleteAction() override;
+
+        bool perform() override                          { setDeleted (true); return true; }
+        bool undo() override                             { setDeleted (false); return true; }
+
+    private:
+        void setDeleted (bool deleted);
+
+        juce::WeakReference<Kestrelo> model;
+        juce::Array<int> ids;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoableDeleteAction)
+    };
+
+private:
+    /** The filter of the item's file type and its handler when the handler takes the copy. */
+    TaggedItemHandler* findHandlerFor (TaggedItem& copy);
+
+    juce::Array<int> tags;
+    bool pathChanged = false;
+    bool loaded = false;
+    bool missingQueued = false;
+    int id = 0;
+    double quality = 0.0;
+    juce::WeakReference<Kestrelo> model;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TaggedItem)
+    JUCE_LEAK_DETECTOR (TaggedItem)
+};
+
+/** The name of the first registered audio format that accepts the file; empty when none
+    does. This is the type text a file gets when it enters the library. */
+juce::String getAudioFormatName (const juce::File& file);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <JuceHeader.h>
+#include <unordered_set>
+
+class TaggedItem;
+
+/** The items of the selected result rows: an ordered set that sends a change message
+    whenever its content changes.
+
+    Membership is kept in a hash set beside the ordered array, so selecting all of a large
+    result set costs time in proportion to its size (juce::SelectedItemSet looks items up
+    one by one in its array, which makes filling it quadratic).
+*/
+class TaggedItemSelection : public juce::ChangeBroadcaster
+{
+public:
+    TaggedItemSelection();
+    ~TaggedItemSelection() override;
+
+    /** True when the item is selected. */
+    bool isSelected (TaggedItem* item) const             { return members.count (item) != 0; }
+
+    int getNumSelected() const noexcept                  { return items.size(); }
+
+    /** The item at index, or nullptr. */
+    TaggedItem* getSelectedItem (int index) const        { return items[index]; }
+
+    const juce::Array<TaggedItem*>& getItemArray() const noexcept  { return items; }
+
+    /** Adds an item at the end unless it is selected already (sending the change message). */
+    void addToSelection (TaggedItem* item);
+
+    /** Removes an item (sending the change message when it was selected). */
+    void deselect (TaggedItem* item);
+
+    /** Empties the set (sending the change message when it had items). */
+    void deselectAll();
+
+    /** Makes the set hold exactly the given items in their order (an item given twice is
+        taken once), sending one change message when the content changes. */
+    void setItems (const juce::Array<TaggedItem*>& newItems);
+
+private:
+    juce::Array<TaggedItem*> items;
+    std::unordered_set<TaggedItem*> members;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TaggedItemSelection)
+};

@@ -1,0 +1,303 @@
+#include "SearchTestSupport.h"
+
+using search_test::Library;
+
+namespace
+{
+    struct ClauseCase
+    {
+        const char* label;
+        const char* text;
+        juce::StringArray typesOn;
+        double quality;
+        bool unrated, random, useFilters;
+        const char* expected;
+        juce::StringArray values;
+    };
+
+    void apply (Library& lib, const ClauseCase& c)
+    {
+        lib.model->getSearchText().setName (c.text);
+
+        for (auto* f : lib.model->getTypeFilters())
+            f->setValue (c.typesOn.contains (f->getTypeText()) ? 1.0 : 0.0, nullptr);
+
+        lib.model->getTagGrit().getQuality().setValue (c.quality, nullptr);
+        lib.model->getTagGrit().getUnrated().setValue (c.unrated ? 1.0 : 0.0, nullptr);
+        lib.model->getRandom().setValue (c.random ? 1.0 : 0.0, nullptr);
+    }
+}
+
+TEST (SearchClause, TextsForATableOfInputs)
+{
+    Library lib;
+
+    const ClauseCase cases[] = {
+        { "nothing set", "", {}, 0.0, false, false, true,
+          " AND deleted = 0  ORDER BY id DESC", {} },
+        { "unrated alone adds nothing", "", {}, 0.0, true, false, true,
+          " AND deleted = 0  ORDER BY id DESC", {} },
+        { "search text is a bound value", "kick", {}, 0.0, false, false, true,
+          " AND deleted = 0  AND name LIKE '%' || ? || '%' ORDER BY id DESC", { "kick" } },
+        { "a quote stays in the value", "it's", {}, 0.0, false, false, true,
+          " AND deleted = 0  AND name LIKE '%' || ? || '%' ORDER BY id DESC", { "it's" } },
+        { "quality filter", "", {}, 0.6, false, false, true,
+          " AND deleted = 0  AND (  quality >=0.6 ) ORDER BY quality DESC", {} },
+        { "quality filter with unrated", "", {}, 1.0, true, false, true,
+          " AND deleted = 0  AND (  quality >=1 OR quality <= 0 OR quality IS NULL ) ORDER BY quality DESC", {} },
+        { "random", "", {}, 0.6, false, true, true,
+          " AND deleted = 0  AND (  quality >=0.6 ) ORDER BY random()", {} },
+        { "the word random is only a text", "random", {}, 0.0, false, false, true,
+          " AND deleted = 0  AND name LIKE '%' || ? || '%' ORDER BY id DESC", { "random" } },
+        { "types by format name", "", { "WAV file", "Ogg-Vorbis file" }, 0.0, false, false, true,
+          " AND deleted = 0  AND type IN('WAV file','Ogg-Vorbis file') ORDER BY id DESC", {} },
+        { "library form keeps types, drops the rest", "kick", { "FLAC file" }, 0.6, true, true, false,
+          " AND deleted = 0  AND type IN('FLAC file') ORDER BY quality DESC", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        apply (lib, c);
+        const auto clause = lib.model->buildSearchClause (c.useFilters);
+        EXPECT_EQ (clause.getText(), juce::String (c.expected));
+
+        juce::StringArray values;
+        for (auto& v : clause.values)
+            values.add (v.toString());
+        EXPECT_EQ (values, c.values);
+    }
+}
+
+TEST (SearchClause, QueryTextsWithAndWithoutTags)
+{
+    SearchClause clause;
+    clause.conditions = " AND deleted = 0 ";
+
+    EXPECT_EQ (buildTagFilterQuery ({}, clause).text,
+               "SELECT id AS file,tags_files.tag AS tag,quality,type FROM data LEFT JOIN tags_files ON tags_files.file = data.id WHERE 1=1  AND deleted = 0  ORDER BY id DESC");
+
+    const juce::String inner ("SELECT file,tag,quality,type FROM tags_files JOIN data ON data.id = tags_files.file  AND deleted = 0 ");
+    const juce::String wrap ("SELECT distinct(moreTags.file) AS file , moreTags.tag as tag, t.quality, t.type FROM (");
+    const juce::String tail (") t JOIN tags_files AS moreTags ON t.file = moreTags.file WHERE t.tag = ");
+
+    EXPECT_EQ (buildTagFilterQuery ({ 2, 5 }, clause).text,
+               wrap + wrap + inner + tail + "5" + tail + "2" + " ORDER BY file DESC");
+
+    clause.order = SearchOrder::random;
+    const auto randomText = buildTagFilterQuery ({ 3 }, clause).text;
+    EXPECT_EQ (randomText, wrap + inner + tail + "3 ORDER BY random()");
+    EXPECT_EQ (randomText.indexOf ("ORDER BY"), randomText.lastIndexOf ("ORDER BY"));
+
+    EXPECT_EQ (buildTagCountQuery ({ 3 }, clause).text,
+               "SELECT t.tag,count(t.file) FROM (" + wrap + inner + tail + "3) t GROUP BY t.tag;");
+    EXPECT_EQ (buildTagCountQuery ({}, clause).text,
+               "SELECT t.tag,count(t.file) FROM (SELECT id AS file,tags_files.tag AS tag,quality,type FROM data LEFT JOIN tags_files ON tags_files.file = data.id WHERE 1=1  AND deleted = 0 ) t GROUP BY t.tag;");
+}
+
+TEST (SearchClause, QualityTextsUseTheShortStandardForm)
+{
+    EXPECT_EQ (formatQualityForSql (0.6), "0.6");
+    EXPECT_EQ (formatQualityForSql (1.0), "1");
+    EXPECT_EQ (formatQualityForSql (0.123456789), "0.123457");
+    EXPECT_EQ (quoteSqlText ("it's"), "'it''s'");
+}
+
+//==============================================================================
+TEST (ResultSet, NewestFirstWithTagsAndUntaggedFilesUnderZero)
+{
+    Library lib;
+    EXPECT_EQ (lib.ids(), juce::Array<int> ({ 7, 5, 4, 3, 2, 1 }));
+    EXPECT_EQ (lib.model->getResults().getNumRows(), 6);
+    EXPECT_EQ (lib.tagsOf (4), juce::Array<int> ({ 3, 4, 5 }));
+    EXPECT_EQ (lib.tagsOf (5), juce::Array<int> ({ 0 }));
+    EXPECT_EQ (lib.tagsOf (7), juce::Array<int> ({ 0 }));
+    EXPECT_EQ (lib.model->getResults().getLastResultCode(), SQLITE_DONE);
+
+    auto* item = lib.model->getResults().getItem (2);
+    EXPECT_EQ (item->getStoredType(), "Ogg-Vorbis file");
+    EXPECT_EQ (item->getQuality(), -1.0);
+    EXPECT_FALSE (item->isLoaded());
+}
+
+TEST (ResultSet, FiltersFindTheRightFiles)
+{
+    struct Case { const char* label; std::function<void (Library&)> set; juce::Array<int> ids; };
+
+    const Case cases[] = {
+        { "two tags are ANDed", [] (Library& l) { l.selectTags ({ 4, 1 }); }, { 2 } },
+        { "one tag", [] (Library& l) { l.selectTags ({ 4 }); }, { 4, 2 } },
+        { "three tags", [] (Library& l) { l.selectTags ({ 3, 4, 5 }); }, { 4 } },
+        { "a quote in the text", [] (Library& l) { l.model->getSearchText().setName ("it's"); }, { 5 } },
+        { "a quote cannot end the literal", [] (Library& l) { l.model->getSearchText().setName ("' OR 1=1 --"); }, {} },
+        { "quality filter", [] (Library& l) { l.model->getTagGrit().getQuality().setValue (0.5, nullptr); }, { 3, 1 } },
+        { "quality filter with unrated takes never rated files", [] (Library& l)
+            { l.model->getTagGrit().getQuality().setValue (0.5, nullptr);
+              l.model->getTagGrit().getUnrated().setValue (1.0, nullptr); }, { 3, 1, 7, 4, 5 } },
+        { "the OGG switch finds OGG files", [] (Library& l) { l.filter ("Ogg-Vorbis file")->setValue (1.0, nullptr); }, { 4 } },
+        { "the Windows Media switch alone", [] (Library& l) { l.filter ("Windows Media")->setValue (1.0, nullptr); }, {} },
+        { "the word random keeps the order", [] (Library& l) { l.model->getSearchText().setName ("random"); }, { 7 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        Library lib;
+        c.set (lib);
+        lib.search();
+        EXPECT_EQ (lib.ids(), c.ids);
+        EXPECT_EQ (lib.model->getResults().getLastResultCode(), SQLITE_DONE);
+    }
+
+    Library lib;
+    lib.selectTags ({ 4, 1 });
+    lib.search();
+    EXPECT_EQ (lib.tagsOf (2), juce::Array<int> ({ 1, 4 }));
+}
+
+TEST (ResultSet, RandomOrderWithAndWithoutTags)
+{
+    Library lib;
+    lib.model->getRandom().setValue (1.0, nullptr);
+    lib.search();
+    auto found = lib.ids();
+    found.sort();
+    EXPECT_EQ (found, juce::Array<int> ({ 1, 2, 3, 4, 5, 7 }));
+    EXPECT_TRUE (lib.model->getResults().getQuery().text.endsWith (" ORDER BY random()"));
+
+    lib.selectTags ({ 4 });
+    lib.search();
+    found = lib.ids();
+    found.sort();
+    EXPECT_EQ (found, juce::Array<int> ({ 2, 4 }));
+    const auto text = lib.model->getResults().getQuery().text;
+    EXPECT_TRUE (text.endsWith (" ORDER BY random()"));
+    EXPECT_EQ (text.indexOf ("ORDER BY"), text.lastIndexOf ("ORDER BY"));
+}
+
+TEST (ResultSet, FilterChangesRestartTheSearch)
+{
+    Library lib;
+    lib.model->getSearchText().setName ("kick");
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return lib.ids() == juce::Array<int> ({ 1 }); }));
+
+    lib.filter ("FLAC file")->setValue (1.0, nullptr);
+    lib.model->getSearchText().setName ("");
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return lib.ids() == juce::Array<int> ({ 3 }); }));
+}
+
+TEST (ResultSet, RestartsAndDestructionEndTheWorkerFirst)
+{
+    Library lib;
+
+    for (int i = 0; i < 50; ++i)
+    {
+        lib.model->getResults().startSearch();
+        if (i % 7 == 0)
+            lib.model->getResults().refreshSearch();
+    }
+
+    lib.waitForSearch();
+    EXPECT_EQ (lib.ids(), juce::Array<int> ({ 7, 5, 4, 3, 2, 1 }));
+    EXPECT_EQ (lib.tagsOf (4), juce::Array<int> ({ 3, 4, 5 }));
+
+    lib.model->getResults().startSearch();
+    lib.model.reset();
+}
+
+TEST (ResultSet, RefreshKeepsItemsWithoutRepeatingTheirTags)
+{
+    Library lib;
+    auto* first = lib.model->getResults().getItem (0);
+    lib.model->getResults().refreshSearch();
+    lib.waitForSearch();
+    EXPECT_EQ (lib.model->getResults().getItem (0), first);
+    EXPECT_EQ (lib.tagsOf (4), juce::Array<int> ({ 3, 4, 5 }));
+    EXPECT_EQ (lib.model->getResults().getNumRows(), 6);
+}
+
+TEST (ResultSet, ClearedItemsLoseTheirWeakReferencesAtOnce)
+{
+    Library lib;
+    juce::WeakReference<TaggedItem> item (lib.model->getResults().getItem (0));
+    ASSERT_NE (item.get(), nullptr);
+    lib.model->getResults().clear();
+    EXPECT_EQ (item.get(), nullptr);
+    EXPECT_EQ (lib.model->getResults().getNumRows(), 0);
+    EXPECT_EQ (lib.model->getResults().getItem (0), nullptr);
+}
+
+TEST (ResultSet, ADatabaseThatCannotBeOpenedGivesNoRows)
+{
+    Library lib;
+    lib.file.deleteFile();
+    ASSERT_TRUE (lib.file.createDirectory());
+    lib.search();
+    EXPECT_EQ (lib.model->getResults().getNumRows(), 0);
+}
+
+//==============================================================================
+TEST (RowSelection, ClicksWithModifiers)
+{
+    struct Click { int row; juce::ModifierKeys mods; };
+    const auto plain = juce::ModifierKeys();
+    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+
+    struct Case { const char* label; std::vector<Click> clicks; juce::Array<int> rows; };
+    const Case cases[] = {
+        { "plain click", { { 2, plain } }, { 2 } },
+        { "plain click replaces", { { 1, plain }, { 3, plain } }, { 3 } },
+        { "ctrl adds", { { 1, plain }, { 3, ctrl } }, { 1, 3 } },
+        { "ctrl on a selected row removes it", { { 1, plain }, { 3, ctrl }, { 1, ctrl } }, { 3 } },
+        { "shift adds the range", { { 1, plain }, { 4, shift } }, { 1, 2, 3, 4 } },
+        { "shift upwards", { { 4, plain }, { 2, shift } }, { 2, 3, 4 } },
+        { "shift keeps other selected rows", { { 0, plain }, { 3, ctrl }, { 5, shift } }, { 0, 3, 4, 5 } },
+        { "shift before any click toggles only the row", { { 3, shift } }, { 3 } },
+        { "plain click on one of several", { { 1, plain }, { 4, shift }, { 2, plain } }, { 2 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        Library lib;
+        auto& results = lib.model->getResults();
+
+        for (auto& click : c.clicks)
+            results.handleRowClick (click.row, click.mods);
+
+        juce::Array<int> rows;
+        for (int i = 0; i < results.getSelectedRows().size(); ++i)
+            rows.add (results.getSelectedRows()[i]);
+        EXPECT_EQ (rows, c.rows);
+
+        juce::Array<int> expectedIds;
+        for (int i = c.rows.size(); --i >= 0;)
+            expectedIds.add (lib.ids()[c.rows[i]]);
+        EXPECT_EQ (results.getSelectedIds(), expectedIds);
+        EXPECT_EQ (results.getSelectedItemSet().getNumSelected(), c.rows.size());
+        EXPECT_EQ (results.getLastClickedRow(), c.clicks.back().row);
+    }
+}
+
+TEST (RowSelection, SelectAllRestartAndRowsWithoutItems)
+{
+    Library lib;
+    auto& results = lib.model->getResults();
+    results.selectAll();
+    EXPECT_EQ (results.getSelectedIds(), juce::Array<int> ({ 1, 2, 3, 4, 5, 7 }));
+    EXPECT_EQ (results.getSelectedItemSet().getNumSelected(), 6);
+
+    results.handleRowClick (1, {});
+    lib.search();
+    EXPECT_EQ (results.getLastClickedRow(), -1);
+    EXPECT_EQ (results.getSelectedItemSet().getNumSelected(), 0);
+    EXPECT_EQ (results.getLastClickedItem(), nullptr);
+
+    results.handleRowClick (2, juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
+    EXPECT_EQ (results.getSelectedIds(), juce::Array<int> ({ 4 }));
+
+    results.handleRowClick (40, juce::ModifierKeys (juce::ModifierKeys::commandModifier));
+    EXPECT_EQ (results.getSelectedIds(), juce::Array<int> ({ 4 }));
+    EXPECT_EQ (results.getLastClickedItem(), nullptr);
+}

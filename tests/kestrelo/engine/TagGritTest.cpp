@@ -1,0 +1,248 @@
+#include "SearchTestSupport.h"
+
+using search_test::Library;
+using database_test::rows;
+using database_test::value;
+
+namespace
+{
+    juce::StringArray namesOf (const TagList& list)
+    {
+        juce::StringArray names;
+        for (auto* t : list)
+            names.add (t->getName());
+        return names;
+    }
+
+    void selectIds (Library& lib, juce::Array<int> ids)
+    {
+        auto& results = lib.model->getResults();
+        bool first = true;
+
+        for (int row = 0; row < results.getNumRows(); ++row)
+            if (ids.contains (results.getItem (row)->getId()))
+            {
+                results.handleRowClick (row, first ? juce::ModifierKeys() : juce::ModifierKeys (juce::ModifierKeys::commandModifier));
+                first = false;
+            }
+    }
+}
+
+TEST (TagGrit, ColumnsListTagsFromTheHighestSort)
+{
+    Library lib;
+    auto& grid = lib.model->getTagGrit();
+    ASSERT_EQ (grid.getLists().size(), 2);
+    EXPECT_EQ (namesOf (*grid.getLists()[0]), juce::StringArray ({ "keys", "bass", "drums" }));
+    EXPECT_EQ (namesOf (*grid.getLists()[1]), juce::StringArray ({ "vox", "fx" }));
+    EXPECT_EQ (lib.model->getTagCollection().size(), 5);
+
+    grid.getCols().setValue (3, nullptr);
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (grid.getLists().size(), 3);
+    EXPECT_TRUE (grid.getLists()[2]->isEmpty());
+
+    grid.getCols().setValue (1, nullptr);
+    testing_support::pumpMessages (20);
+    ASSERT_EQ (grid.getLists().size(), 1);
+    EXPECT_EQ (grid.getNumColumns(), 1);
+}
+
+TEST (TagGrit, ListsNeverPointAtTagsOfAnEarlierLoad)
+{
+    Library lib;
+    auto& grid = lib.model->getTagGrit();
+    juce::WeakReference<Tag> before (lib.model->getTagCollection()[0]);
+
+    database_test::exec (lib.file, "UPDATE tags SET deleted=1 WHERE id=3");
+    lib.model->loadTags();
+
+    // At once, before any message is delivered, every listed tag is one of the new ones.
+    EXPECT_EQ (before.get(), nullptr);
+    for (auto* list : grid.getLists())
+        for (auto* t : *list)
+            EXPECT_TRUE (lib.model->getTagCollection().contains (t));
+
+    EXPECT_EQ (namesOf (*grid.getLists()[0]), juce::StringArray ({ "bass", "drums" }));
+}
+
+TEST (TagGrit, CountsOfTheLibraryAndOfTheSearch)
+{
+    Library lib;
+    auto& grid = lib.model->getTagGrit();
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return grid.getNumRecounts() > 0; }));
+
+    auto& all = grid.getAllCounts();
+    EXPECT_EQ (all.getCount (1), 2);      // kick, snare (the deleted file does not count)
+    EXPECT_EQ (all.getCount (4), 2);
+    EXPECT_EQ (all.getCount (5), 1);
+    EXPECT_EQ (all.getCount (0), 2);      // files without tags
+    EXPECT_EQ (all.getCount (99), 0);
+
+    lib.selectTags ({ 4 });
+    lib.model->getSearchText().setName ("pad");
+    lib.waitForSearch();
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return grid.getSelectionCounts().getCount (3) == 1; }));
+
+    auto& search = grid.getSelectionCounts();
+    EXPECT_EQ (search.getCount (4), 1);
+    EXPECT_EQ (search.getCount (5), 1);
+    EXPECT_EQ (search.getCount (1), 0);
+    EXPECT_EQ (all.getCount (1), 2);      // the library count ignores selection and text
+
+    auto* fx = lib.model->getTagCollection().findTag (4);
+    EXPECT_EQ (fx->getSelectionCount(), 1);
+    EXPECT_EQ (fx->getLibraryCount(), 2);
+}
+
+TEST (TagGrit, ManyRequestsCauseOneRecount)
+{
+    Library lib;
+    auto& grid = lib.model->getTagGrit();
+    testing_support::pumpMessages (50);
+    const int before = grid.getNumRecounts();
+
+    for (int i = 0; i < 20; ++i)
+        grid.updateCounts (i == 3);
+
+    EXPECT_EQ (grid.getNumRecounts(), before);
+    testing_support::pumpMessages (50);
+    EXPECT_EQ (grid.getNumRecounts(), before + 1);
+
+    // The library pass ran: a new assignment shows in it.
+    database_test::exec (lib.file, "INSERT INTO tags_files (file,tag) VALUES (7,5)");
+    grid.updateCounts (false);
+    testing_support::pumpMessages (50);
+    EXPECT_EQ (grid.getAllCounts().getCount (5), 1);
+    grid.updateCounts (true);
+    testing_support::pumpMessages (50);
+    EXPECT_EQ (grid.getAllCounts().getCount (5), 2);
+}
+
+TEST (TagGrit, AFailingCountKeepsTheCounts)
+{
+    Library lib;
+    auto& grid = lib.model->getTagGrit();
+    testing_support::pumpMessages (50);
+    SearchClause broken;
+    broken.conditions = " AND nosuchcolumn = 1";
+    EXPECT_FALSE (grid.countTags (grid.getAllCounts(), {}, broken));
+    EXPECT_EQ (grid.getAllCounts().getCount (1), 2);
+}
+
+//==============================================================================
+TEST (Tag, CheckStatesAgainstTheSelection)
+{
+    struct Case { juce::Array<int> selected; int tag; int state; const char* icon; };
+    const Case cases[] = {
+        { {}, 1, 0, "empty" },
+        { { 1, 2 }, 1, 2, "checked" },
+        { { 1, 2 }, 4, 1, "semiChecked" },
+        { { 1, 2 }, 5, 0, "empty" },
+        { { 4 }, 5, 2, "checked" },
+    };
+
+    Library lib;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.tag);
+        lib.model->getResults().handleRowClick (0, {});
+        lib.model->getResults().handleRowClick (0, juce::ModifierKeys (juce::ModifierKeys::commandModifier));
+        selectIds (lib, c.selected);
+        auto* tag = lib.model->getTagCollection().findTag (c.tag);
+        EXPECT_EQ (tag->getCheckState(), c.state);
+        EXPECT_EQ (tag->getCheckStateIconName(), juce::String (c.icon));
+    }
+}
+
+TEST (Tag, ToggleAssignment)
+{
+    Library lib;
+    auto* fx = lib.model->getTagCollection().findTag (4);
+
+    fx->toggleAssignment();      // nothing selected: nothing assigned
+    EXPECT_EQ (value (lib.file, "SELECT count(*) FROM tags_files WHERE tag=4"), "2");
+
+    selectIds (lib, { 1, 2 });   // snare has it, kick not: give it to both
+    ASSERT_EQ (fx->getCheckState(), 1);
+    fx->toggleAssignment();
+    EXPECT_EQ (rows (lib.file, "SELECT file FROM tags_files WHERE tag=4 ORDER BY file"), juce::StringArray ({ "1", "2", "4" }));
+    EXPECT_EQ (fx->getCheckState(), 2);
+    EXPECT_EQ (lib.tagsOf (2), juce::Array<int> ({ 1, 4, 4 }));
+
+    fx->toggleAssignment();      // all have it: take it from all
+    EXPECT_EQ (rows (lib.file, "SELECT file FROM tags_files WHERE tag=4 ORDER BY file"), juce::StringArray ({ "4" }));
+    EXPECT_EQ (fx->getCheckState(), 0);
+    EXPECT_EQ (lib.tagsOf (2), juce::Array<int> ({ 1 }));
+
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return fx->getLibraryCount() == 1; }));
+}
+
+TEST (Tag, SelectingATagInTheGridSelectsItsId)
+{
+    Library lib;
+    auto* bass = lib.model->getTagCollection().findTag (2);
+    bass->setSelected (true, false);
+    EXPECT_EQ (lib.model->getTagGrit().getSelectedTagIds(), juce::Array<int> ({ 2 }));
+    bass->setSelected (false, false);
+    EXPECT_TRUE (lib.model->getTagGrit().getSelectedTagIds().isEmpty());
+}
+
+TEST (Tag, RenameUndoAndRenameAfterAReload)
+{
+    Library lib;
+    juce::UndoManager history;
+    auto* drums = lib.model->getTagCollection().findTag (1);
+
+    Tag renamed (*drums);
+    renamed.setName ("beats");
+    history.beginNewTransaction ("rename tag");
+    history.perform (new Tag::UndoableChange (*drums, renamed));
+    EXPECT_EQ (drums->getName(), "beats");
+    EXPECT_EQ (value (lib.file, "SELECT name || ',' || col || ',' || sort FROM tags WHERE id=1"), "beats,0,0");
+
+    lib.model->loadTags();       // the edited tag is gone now
+    ASSERT_TRUE (history.undo());
+    EXPECT_EQ (value (lib.file, "SELECT name FROM tags WHERE id=1"), "drums");
+    EXPECT_EQ (lib.model->getTagCollection().findTag (1)->getName(), "drums");
+
+    ASSERT_TRUE (history.redo());
+    EXPECT_EQ (value (lib.file, "SELECT name FROM tags WHERE id=1"), "beats");
+
+    Tag quoted (*lib.model->getTagCollection().findTag (1));
+    quoted.setName ("it's");
+    EXPECT_TRUE (quoted.save());
+    EXPECT_EQ (value (lib.file, "SELECT name FROM tags WHERE id=1"), "it's");
+}
+
+TEST (Tag, FlipTagsExchangesSortValues)
+{
+    struct Case { int a, b; const char* expected; };
+    const Case cases[] = {
+        { 1, 3, "1:drums,0,2|2:bass,0,1|3:keys,0,0|4:fx,1,0|5:vox,1,1" },   // one column
+        { 2, 5, "1:drums,0,0|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,1" },   // same sort: no change
+        { 1, 5, "1:drums,0,1|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,0" },   // two columns
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.expected);
+        Library lib;
+        juce::UndoManager history;
+        auto* cell = lib.model->getTagCollection().findTag (c.a);
+        auto* dropped = lib.model->getTagCollection().findTag (c.b);
+        Tag cellOld (*cell);
+
+        history.beginNewTransaction ("flip tags");
+        history.perform (new Tag::UndoableChange (*cell, *dropped));
+        history.perform (new Tag::UndoableChange (*dropped, cellOld));
+
+        const auto text = rows (lib.file, "SELECT id || ':' || name || ',' || col || ',' || sort FROM tags WHERE deleted=0 ORDER BY id").joinIntoString ("|");
+        EXPECT_EQ (text, juce::String (c.expected));
+
+        ASSERT_TRUE (history.undo());
+        EXPECT_EQ (rows (lib.file, "SELECT id || ':' || name || ',' || col || ',' || sort FROM tags WHERE deleted=0 ORDER BY id").joinIntoString ("|"),
+                   "1:drums,0,0|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,1");
+    }
+}
