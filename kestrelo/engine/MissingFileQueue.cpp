@@ -1,7 +1,11 @@
 #include "MissingFileQueue.h"
+#include "PelsoFileList.h"
 
-void queueMissingFile (FileReciever*, const juce::File&)
+void queueMissingFile (FileReciever* target, const juce::File& missingFile)
 {
-    // The list of missing files and its relocation dialog are not built yet; until they are,
-    // a missing file is only left unloaded.
+    auto entry = std::make_unique<PelsoFile> (target);
+    entry->receiveFile (missingFile);
+
+    if (auto* list = PelsoFileList::getInstance())
+        list->add (entry.release());
 }
