@@ -290,11 +290,42 @@ juce::String SQLLiteDB::describeFileProblem (const juce::File& candidate)
     if (problem.isNotEmpty())
         return problem;
 
+    // SQLite writes whole pages only: a file that ends inside a page, or before the last page
+    // its header counts, has lost its end (SQLite itself would read on and take the missing
+    // bytes as zeros).
+    if (const auto size = candidate.getSize(); size > 0)
+    {
+        juce::uint8 header[100] = {};
+        juce::FileInputStream in (candidate);
+
+        if (! in.openedOk() || in.read (header, (int) sizeof (header)) != (int) sizeof (header))
+            return "\"" + candidate.getFullPathName() + "\" is cut short; it is left as it is.";
+
+        auto bigEndian32 = [&header] (int at)
+        {
+            return ((juce::uint32) header[at] << 24) | ((juce::uint32) header[at + 1] << 16)
+                 | ((juce::uint32) header[at + 2] << 8) | (juce::uint32) header[at + 3];
+        };
+
+        const auto storedPageSize = ((int) header[16] << 8) | (int) header[17];
+        const juce::int64 pageSize = storedPageSize == 1 ? 65536 : storedPageSize;
+        const bool pageCountValid = bigEndian32 (92) == bigEndian32 (24);
+
+        if (pageSize >= 512 && juce::isPowerOfTwo (pageSize)
+             && (size % pageSize != 0 || (pageCountValid && (juce::int64) bigEndian32 (28) * pageSize > size)))
+            return "\"" + candidate.getFullPathName() + "\" is cut short (it ends inside its pages); it is left as it is.";
+    }
+
     SQLiteConnection db (candidate.getFullPathName());
 
     if (! db.isOpen())
         return "\"" + candidate.getFullPathName() + "\" cannot be opened as a database ("
                  + sqlite3_errstr (db.getOpenResult()) + ").";
+
+    // SQLite opens a file it may not write read-only without saying so; every change of
+    // the library would then fail.
+    if (sqlite3_db_readonly (db.get(), "main") == 1)
+        return "\"" + candidate.getFullPathName() + "\" cannot be written (it is read-only); it is left as it is.";
 
     // Reading the schema makes SQLite look at the file itself (header, page size).
     sqlite3_stmt* statement = nullptr;
