@@ -1,12 +1,13 @@
 #pragma once
 
 #include <JuceHeader.h>
+#include "AudioFormatManagerEx.h"
 
-// The registry of audio formats through which audio files are opened.
+// The registry of audio formats through which audio files are opened: the program's one
+// registry, so that the preview, the overview and the library agree on what a file is.
 inline juce::AudioFormatManager& getRegisteredAudioFormats()
 {
-    static juce::AudioFormatManager formats;
-    static const bool registered = [] { formats.registerBasicFormats(); return true; }();
-    juce::ignoreUnused (registered);
-    return formats;
+    auto* formats = AudioFormatManagerEx::getInstance();
+    formats->registerBasicFormatsIfNone();
+    return *formats;
 }
