@@ -78,10 +78,28 @@ namespace
         return started;
     }
 
-    /** The library opens in a model, is intact and still takes writes. */
+    /** integrity_check on a connection that may write: the first connection after the kill
+        rolls the killed transaction back from its journal, which a read-only one cannot. */
+    juce::String integrityOf (const juce::File& library)
+    {
+        SQLiteConnection db (library.getFullPathName());
+        sqlite3_stmt* statement = nullptr;
+        juce::String result ("no result");
+
+        if (db.isOpen() && sqlite3_prepare_v2 (db.get(), "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
+             && sqlite3_step (statement) == SQLITE_ROW)
+            result = SQLiteConnection::columnText (statement, 0);
+        else if (db.isOpen())
+            result = sqlite3_errmsg (db.get());
+
+        sqlite3_finalize (statement);
+        return result;
+    }
+
+    /** The library is intact, opens in a model and still takes writes. */
     void expectUsableLibrary (const juce::File& library)
     {
-        EXPECT_EQ (database_test::value (library, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ (integrityOf (library), "ok");
 
         Kestrelo model;
         model.registerFileTypes();
@@ -109,7 +127,6 @@ TEST (KilledAddDrill, KilledInsideTheBatchLeavesNoneOfIt)
         ASSERT_TRUE (adder.waitForProcessToFinish (20000));
         ASSERT_TRUE (reached);
 
-        EXPECT_EQ (countOf (library, "batch0"), 0);
         expectUsableLibrary (library);
         EXPECT_EQ (countOf (library, "batch0"), 0);
     }
@@ -133,6 +150,7 @@ TEST (KilledAddDrill, KilledAtAnyMomentLeavesEachBatchWholeOrAbsent)
         adder.kill();
         ASSERT_TRUE (adder.waitForProcessToFinish (20000));
 
+        expectUsableLibrary (library);
         int whole = 0;
 
         for (int b = 0; b < freeRunningBatches; ++b)
@@ -142,7 +160,6 @@ TEST (KilledAddDrill, KilledAtAnyMomentLeavesEachBatchWholeOrAbsent)
             whole += n == batchSize ? 1 : 0;
         }
 
-        expectUsableLibrary (library);
         EXPECT_LT (whole, freeRunningBatches) << "the process ended before it was killed";
     }
 }
