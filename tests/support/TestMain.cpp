@@ -15,8 +15,10 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
 
+    // A unique name: test processes run in parallel, and a name found free by one could be
+    // taken by another before it is made (and deleted under it when that one ends).
     auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("kestrelo-tests", {}, false);
+                       .getChildFile ("kestrelo-tests-" + juce::Uuid().toString());
     scratch.createDirectory();
 
     if (std::getenv ("MORV_USER_DATA_DIR") == nullptr)
