@@ -290,32 +290,6 @@ juce::String SQLLiteDB::describeFileProblem (const juce::File& candidate)
     if (problem.isNotEmpty())
         return problem;
 
-    // SQLite writes whole pages only: a file that ends inside a page, or before the last page
-    // its header counts, has lost its end (SQLite itself would read on and take the missing
-    // bytes as zeros).
-    if (const auto size = candidate.getSize(); size > 0)
-    {
-        juce::uint8 header[100] = {};
-        juce::FileInputStream in (candidate);
-
-        if (! in.openedOk() || in.read (header, (int) sizeof (header)) != (int) sizeof (header))
-            return "\"" + candidate.getFullPathName() + "\" is cut short; it is left as it is.";
-
-        auto bigEndian32 = [&header] (int at)
-        {
-            return ((juce::uint32) header[at] << 24) | ((juce::uint32) header[at + 1] << 16)
-                 | ((juce::uint32) header[at + 2] << 8) | (juce::uint32) header[at + 3];
-        };
-
-        const auto storedPageSize = ((int) header[16] << 8) | (int) header[17];
-        const juce::int64 pageSize = storedPageSize == 1 ? 65536 : storedPageSize;
-        const bool pageCountValid = bigEndian32 (92) == bigEndian32 (24);
-
-        if (pageSize >= 512 && juce::isPowerOfTwo (pageSize)
-             && (size % pageSize != 0 || (pageCountValid && (juce::int64) bigEndian32 (28) * pageSize > size)))
-            return "\"" + candidate.getFullPathName() + "\" is cut short (it ends inside its pages); it is left as it is.";
-    }
-
     SQLiteConnection db (candidate.getFullPathName());
 
     if (! db.isOpen())
@@ -335,10 +309,40 @@ juce::String SQLLiteDB::describeFileProblem (const juce::File& candidate)
         result = sqlite3_step (statement);
 
     const juce::String message (sqlite3_errmsg (db.get()));
-    sqlite3_finalize (statement);
 
     if (result == SQLITE_ROW)
+    {
+        // While the statement holds its read lock no other connection writes the file, so
+        // its size can be compared with its pages: SQLite writes whole pages only, and a file
+        // that ends inside a page or before the last page it counts has lost its end (SQLite
+        // would read on and take the missing bytes as zeros).
+        auto pragma = [&db] (const char* sql)
+        {
+            sqlite3_stmt* p = nullptr;
+            juce::int64 value = -1;
+
+            if (sqlite3_prepare_v2 (db.get(), sql, -1, &p, nullptr) == SQLITE_OK && sqlite3_step (p) == SQLITE_ROW)
+                value = sqlite3_column_int64 (p, 0);
+
+            sqlite3_finalize (p);
+            return value;
+        };
+
+        const auto pageSize = pragma ("PRAGMA page_size");
+        const auto pageCount = pragma ("PRAGMA page_count");
+        const auto size = candidate.getSize();
+        sqlite3_finalize (statement);
+
+        // (Pages still in a write-ahead log of another program are not in the file yet.)
+        const bool hasLog = candidate.getSiblingFile (candidate.getFileName() + "-wal").existsAsFile();
+
+        if (pageSize > 0 && pageCount >= 0 && (size % pageSize != 0 || (! hasLog && size < pageCount * pageSize)))
+            return "\"" + candidate.getFullPathName() + "\" is cut short (it ends inside its pages); it is left as it is.";
+
         return {};
+    }
+
+    sqlite3_finalize (statement);
 
     return "\"" + candidate.getFullPathName() + "\" cannot be read as a database (" + message
              + "); it is left as it is.";
