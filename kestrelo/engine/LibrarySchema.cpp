@@ -583,9 +583,9 @@ juce::StringArray LibrarySchema::splitTagNames (const juce::String& text)
     for (int start = 0;;)
     {
         const int separator = text.indexOfChar (start, ';');
-        const auto piece = separator < 0 ? text.substring (start) : text.substring (start, separator);
+        const auto segment = separator < 0 ? text.substring (start) : text.substring (start, separator);
 
-        names.insert (0, piece.isEmpty() ? juce::String ("unnamed") : piece);
+        names.insert (0, segment.isEmpty() ? juce::String ("unnamed") : segment);
 
         if (separator < 0)
             break;

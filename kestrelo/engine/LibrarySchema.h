@@ -127,7 +127,7 @@ public:
     static juce::StringArray readLines (const juce::File& file);
 
     /** The tag names of a text, in the order in which they are added: the text is split at
-        ";", the last piece comes first and an empty piece becomes "unnamed". An empty text
+        ";", the last segment comes first and an empty segment becomes "unnamed". An empty text
         gives no name. */
     static juce::StringArray splitTagNames (const juce::String& text);
 

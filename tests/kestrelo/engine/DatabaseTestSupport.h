@@ -8,6 +8,7 @@
 #include "SQLiteConnection.h"
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace juce
@@ -69,12 +70,13 @@ namespace database_test
         return rows (file, sql)[0];
     }
 
-    /** The bytes of a file, to show that something left it untouched. */
-    inline juce::MemoryBlock bytes (const juce::File& file)
+    /** The bytes of a file (none for a folder or a missing file), to show that something
+        left it untouched. */
+    inline std::string bytes (const juce::File& file)
     {
         juce::MemoryBlock block;
         file.loadFileAsData (block);
-        return block;
+        return block.isEmpty() ? std::string() : std::string (static_cast<const char*> (block.getData()), block.getSize());
     }
 
     /** A short, valid WAV file. */

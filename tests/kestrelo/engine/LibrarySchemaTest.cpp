@@ -99,7 +99,7 @@ TEST (LibrarySchema, TagLinesMapToCellsAndSplitAtSemicolons)
     const auto result = LibrarySchema::check (file, seedOf ({ "a", "", "b;c", "d", "e" }, 2, 3));
     ASSERT_TRUE (result.usable);
 
-    // Visited from the last column and the highest sort down; the last piece of a line first.
+    // Visited from the last column and the highest sort down; the last segment of a line first.
     EXPECT_EQ (tagsById (file), juce::StringArray ({ "e|1|1|0", "d|1|0|0", "c|0|2|0", "b|0|2|0", "a|0|0|0" }));
 
     // Cells without a name are left to the user, in the order they were visited.
@@ -315,6 +315,41 @@ TEST (LibrarySchema, FilesThatAreNoLibraryAreLeftUntouchedAndRefused)
         // A file that is taken again clears the problem.
         ASSERT_TRUE (db.setFile (other / "current.db"));
         EXPECT_EQ (db.getFileProblem(), "");
+    }
+}
+
+TEST (LibrarySchema, ALockedLibraryIsLeftAloneAndCheckedAgainLater)
+{
+    using database_test::HeldLock;
+
+    for (auto kind : { HeldLock::writing, HeldLock::reading })
+    {
+        SCOPED_TRACE (kind == HeldLock::writing ? "another connection is writing" : "another connection keeps reading");
+        TempFolder folder;
+        const auto file = folder / "old.db";
+        database_test::exec (file, "CREATE TABLE data (deleted NUMERIC default 0,size NUMERIC,date DATE, name TEXT, type TEXT, "
+                                   "id INTEGER PRIMARY KEY, path TEXT UNIQUE); INSERT INTO data (name, path) VALUES ('kept.wav', '/k')");
+        const auto before = database_test::bytes (file);
+        database_test::ShortBusyTimeout shortWait;
+
+        {
+            HeldLock other (file, kind, "data");
+            ASSERT_TRUE (other.isHeld());
+
+            const auto locked = LibrarySchema::check (file, seedOf (thirtyNames()));
+            EXPECT_FALSE (locked.usable);
+            EXPECT_EQ (locked.resultCode & 0xff, SQLITE_BUSY);
+            EXPECT_TRUE (locked.problem.contains ("locked")) << locked.problem;
+        }
+
+        EXPECT_TRUE (database_test::bytes (file) == before);
+
+        // Once the lock is gone the same file is completed, and its row stays.
+        const auto later = LibrarySchema::check (file, seedOf (thirtyNames()));
+        EXPECT_TRUE (later.usable);
+        EXPECT_EQ (later.addedColumns, juce::StringArray ({ "data.quality" }));
+        EXPECT_EQ (database_test::rows (file, "SELECT name, quality FROM data"), juce::StringArray ({ "kept.wav|-1" }));
+        EXPECT_EQ (database_test::value (file, "SELECT count(*) FROM tags"), "30");
     }
 }
 
