@@ -356,7 +356,7 @@ namespace
             else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
                 stated = av_rescale (format->duration, (int64_t) sampleRate, AV_TIME_BASE);
 
-            if (stated > 0 && format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+            if (isPlausibleLength (stated) && format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
             {
                 // MPEG audio with an encoder header: the stated length counts the encoder's
                 // delay (which the decoder drops, and which FFmpeg reports as the start time)
@@ -375,7 +375,21 @@ namespace
             }
 
             const auto scanned = scanLength();
-            return scanned > 0 ? scanned : stated;
+
+            if (scanned > 0)
+                return scanned;
+
+            return isPlausibleLength (stated) ? stated : 0;
+        }
+
+        /** Compressed audio takes at least a few bytes per second. A length far beyond what
+            the file's size can hold comes from damaged headers or time stamps, and would make
+            callers reserve memory or draw overviews for days of audio. */
+        bool isPlausibleLength (juce::int64 samples) const
+        {
+            constexpr juce::int64 maxSamplesPerByte = 1000;
+            const auto bytes = input->getTotalLength();
+            return samples > 0 && (bytes <= 0 || samples <= bytes * maxSamplesPerByte);
         }
 
         bool isAcceptedMpegContainer() const
@@ -470,8 +484,16 @@ namespace
             if (! rewindDemuxer (startTime))
                 return 0;
 
+            // A damaged time stamp or duration can claim far more than the file holds; such a
+            // count is left out.
             const auto fromTimestamps = lastEnd != AV_NOPTS_VALUE ? toSamples (lastEnd - startTime) : 0;
-            return juce::jmax (fromTimestamps, toSamples (durations));
+            juce::int64 longest = 0;
+
+            for (auto counted : { fromTimestamps, toSamples (durations) })
+                if (isPlausibleLength (counted))
+                    longest = juce::jmax (longest, counted);
+
+            return longest;
         }
 
         bool rewindDemuxer (int64_t timestamp)

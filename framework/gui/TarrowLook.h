@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 #include "MorvSingleton.h"
+#include "TarrowLookColours.h"
 
 /** The framework's one look-and-feel: its sizes and colours.
 
@@ -29,10 +30,10 @@ public:
     /** The normal colour of icons. */
     juce::Colour getIconColour() const noexcept          { return whiteColour; }
 
-    const int unitSize = 24;
-    const juce::Colour accentColour { 0xff6c96c4 };
-    const juce::Colour whiteColour { juce::Colours::white };
-    const juce::Colour dimWhiteColour { juce::Colours::white.withMultipliedBrightness (0.75f) };
+    const int unitSize = TarrowLookColours::unit;
+    const juce::Colour accentColour { TarrowLookColours::accent() };
+    const juce::Colour whiteColour { TarrowLookColours::white() };
+    const juce::Colour dimWhiteColour { TarrowLookColours::whiteAt75() };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarrowLook)

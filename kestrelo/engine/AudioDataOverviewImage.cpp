@@ -85,14 +85,14 @@ namespace
         return (numSamples + AudioDataOverviewImage::samplesPerBlock - 1) / AudioDataOverviewImage::samplesPerBlock;
     }
 
-    void storeMinMax (juce::AudioSampleBuffer& peaks, int index, const juce::AudioSampleBuffer& source,
+    void storeMinMax (float* const* peaks, int index, const juce::AudioSampleBuffer& source,
                       int channel, int startSample, int numSamples)
     {
         auto range = source.hasBeenCleared()
                        ? juce::Range<float>()
                        : juce::FloatVectorOperations::findMinAndMax (source.getReadPointer (channel, startSample), numSamples);
 
-        auto* dest = peaks.getWritePointer (channel, index);
+        auto* dest = peaks[channel] + index;
         dest[0] = range.getStart();
         dest[1] = range.getEnd();
     }
@@ -140,6 +140,7 @@ void AudioDataOverviewImage::stopAndWait()
 void AudioDataOverviewImage::forgetSource()
 {
     peaks.reset();
+    peakChannels = nullptr;
     reader.reset();
     sourceFile = juce::File();
     peakFile = juce::File();
@@ -201,6 +202,10 @@ void AudioDataOverviewImage::setSource (const juce::File& file, juce::AudioSampl
     {
         peaks = std::make_unique<juce::AudioSampleBuffer> ((int) numChannels, (int) (2 * numBlocks));
         peaks->clear();
+
+        // Taken here, before the thread starts: the buffer's own accessors flag it as
+        // written, which the drawing side reads meanwhile.
+        peakChannels = peaks->getArrayOfWritePointers();
     }
     catch (const std::bad_alloc&)
     {
@@ -281,7 +286,7 @@ void AudioDataOverviewImage::runFileSource()
             const int count = juce::jmin (samplesPerBlock, n - offset);
 
             for (int c = 0; c < numChannels; ++c)
-                storeMinMax (*peaks, done, chunk, c, offset, count);
+                storeMinMax (peakChannels, done, chunk, c, offset, count);
 
             done += 2;
         }
@@ -317,7 +322,7 @@ void AudioDataOverviewImage::runMemorySource()
         }
 
         for (int c = 0; c < numChannels; ++c)
-            storeMinMax (*peaks, done, *memoryBuffer, c, (int) position, n);
+            storeMinMax (peakChannels, done, *memoryBuffer, c, (int) position, n);
 
         position += n;
         done += 2;
@@ -357,7 +362,7 @@ bool AudioDataOverviewImage::readPeakFile()
          || cached->lengthInSamples != peaks->getNumSamples())
         return false;
 
-    return cached->read (peaks.get(), 0, peaks->getNumSamples(), 0, true, true);
+    return cached->read (peakChannels, peaks->getNumChannels(), 0, peaks->getNumSamples());
 }
 
 void AudioDataOverviewImage::writePeakFile()

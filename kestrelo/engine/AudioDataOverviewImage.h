@@ -112,6 +112,7 @@ private:
 
     juce::WeakReference<AudioDataPart> memoryPart;
     std::unique_ptr<juce::AudioSampleBuffer> peaks;
+    float* const* peakChannels = nullptr;           // the peaks' channels, written by the thread
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::AudioSampleBuffer* memoryBuffer = nullptr;
     std::atomic<juce::int64> scanned { 0 };

@@ -70,7 +70,9 @@ void AudioFilePlayer::prepare (double sampleRate, int blockSize)
 
 void AudioFilePlayer::setFile (const juce::File& file)
 {
-    if (file.getFullPathName().equalsIgnoreCase (currentFile.getFullPathName()))
+    // Paths compare the way the platform compares them: where letter case names another
+    // file, another case is another file.
+    if (file == currentFile)
         return;
 
     currentFile = file;
@@ -203,12 +205,12 @@ void AudioFilePlayer::renderNextBlock (juce::AudioSampleBuffer& output)
 
     const float gain = (float) volume->getGain();
     const double factor = tuning->getFactor();
-    const int pieceSize = mixBuffer.getNumSamples();
+    const int chunkSize = mixBuffer.getNumSamples();
     const int total = output.getNumSamples();
 
-    for (int start = 0; start < total && playbacks != nullptr; start += pieceSize)
+    for (int start = 0; start < total && playbacks != nullptr; start += chunkSize)
     {
-        const int n = juce::jmin (pieceSize, total - start);
+        const int n = juce::jmin (chunkSize, total - start);
         AudioFilePlayerThread* previous = nullptr;
 
         for (auto* p = playbacks; p != nullptr;)

@@ -42,7 +42,8 @@ public:
     void prepare (double sampleRate, int blockSize);
 
     /** Makes the file the one that play() plays, with a change message, when its path
-        differs from the current one (letter case does not count); otherwise nothing. */
+        differs from the current one (letter case counts where the file system tells
+        names apart by it); otherwise nothing. */
     void setFile (const juce::File& file);
 
     /** The file that play() plays. */
@@ -75,7 +76,7 @@ public:
 
     /** Audio thread: clears the output and adds every playback, newest first, at the
         volume's gain into channels 0 and 1. Blocks longer than the prepared size are done
-        in pieces. An output with fewer than two channels is only cleared. */
+        in chunks. An output with fewer than two channels is only cleared. */
     void renderNextBlock (juce::AudioSampleBuffer& output);
 
     /** Deletes the playbacks that the audio thread has finished with. */

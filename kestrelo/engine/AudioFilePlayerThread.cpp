@@ -37,6 +37,8 @@ AudioFilePlayerThread::AudioFilePlayerThread (std::unique_ptr<juce::AudioFormatR
       ring (2, ringSizeFor (reader->sampleRate, deviceSampleRate, maxBlockSize)),
       fifo (ring.getNumSamples()),
       writePosition (juce::jmax ((juce::int64) 0, startSample)),
+      stage (2, (int) juce::jmin ((double) maxRingSize,
+                                  (double) maxBlockSize * (reader->sampleRate / deviceSampleRate) * maxTuningFactor + 16.0)),
       headPosition (writePosition),
       envelope (startEnvelope),
       position (writePosition),
@@ -44,6 +46,7 @@ AudioFilePlayerThread::AudioFilePlayerThread (std::unique_ptr<juce::AudioFormatR
 {
     jassert (deviceRate > 0.0 && fileRate > 0.0 && maxBlockSize > 0);
     ring.clear();
+    stage.clear();
     startThread();
 }
 
@@ -134,33 +137,43 @@ bool AudioFilePlayerThread::addNextBlock (juce::AudioSampleBuffer& output, int s
         int readStart, size1, readStart2, size2;
         fifo.prepareToRead (fifo.getNumReady(), readStart, size1, readStart2, size2);
         const int ready = size1 + size2;
-        const int ringSize = ring.getNumSamples();
+        // Copy the part of the ring this block reads into the contiguous stage: index -1
+        // (the sample kept before the read position; at the very start the first sample
+        // again) up to the last index the block can reach, then zeros past the end.
+        const int wanted = (int) juce::jmin ((double) ready, offset + (double) numSamples * ratio + 4.0);
+        const int staged = juce::jmin (wanted, stage.getNumSamples() - 4);
 
-        const auto sampleAt = [&] (const float* data, int index) noexcept
+        for (int c = 0; c < 2; ++c)
         {
-            if (index >= ready)
-                return 0.0f;                                    // past the end of the file
+            const float* in = ring.getReadPointer (c);
+            float* st = stage.getWritePointer (c);
+            const int first = juce::jmin (size1, staged);
+            juce::FloatVectorOperations::copy (st + 1, in + readStart, first);
+            if (staged > first)
+                juce::FloatVectorOperations::copy (st + 1 + first, in + readStart2, staged - first);
+            st[0] = staged > 0 ? st[1] : 0.0f;
+            juce::FloatVectorOperations::clear (st + 1 + staged, 3);
+        }
 
-            index = juce::jmax (0, index) + readStart;
-            return data[index >= ringSize ? index - ringSize : index];
-        };
-
-        const float* in0 = ring.getReadPointer (0);
-        const float* in1 = ring.getReadPointer (1);
+        const int usable = staged < ready ? staged : ready;     // indices below this are real samples
+        const bool padded = staged == ready && atEnd;           // zeros past them are the file's end
+        const float* s0 = stage.getReadPointer (0) + 1;
+        const float* s1 = stage.getReadPointer (1) + 1;
         float* t0 = temp.getWritePointer (0);
         float* t1 = temp.getWritePointer (1);
+        const auto samplesLeft = totalLength - headPosition;
         int produced = 0;
 
         for (; produced < numSamples; ++produced)
         {
             const int index = (int) offset;
 
-            if (headPosition + index >= totalLength || (index + 2 >= ready && ! atEnd))
+            if (index >= samplesLeft || (index + 2 >= usable && ! padded))
                 break;      // the end of the file, or the ring ran dry (silence until it refills)
 
             const float f = (float) (offset - (double) index);
-            t0[produced] = interpolate (sampleAt (in0, index - 1), sampleAt (in0, index), sampleAt (in0, index + 1), sampleAt (in0, index + 2), f);
-            t1[produced] = interpolate (sampleAt (in1, index - 1), sampleAt (in1, index), sampleAt (in1, index + 1), sampleAt (in1, index + 2), f);
+            t0[produced] = interpolate (s0[index - 1], s0[index], s0[index + 1], s0[index + 2], f);
+            t1[produced] = interpolate (s1[index - 1], s1[index], s1[index + 1], s1[index + 2], f);
             offset += ratio;
         }
 

@@ -94,6 +94,7 @@ private:
     juce::AudioSampleBuffer ring;
     juce::AbstractFifo fifo;
     juce::int64 writePosition;                      // buffering thread only
+    juce::AudioSampleBuffer stage;                  // audio thread: the block's input, contiguous
     std::atomic<bool> allWritten { false };         // the ring holds the rest of the file
 
     // The audio thread's side.

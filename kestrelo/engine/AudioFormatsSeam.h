@@ -4,7 +4,7 @@
 #include "AudioFormatManagerEx.h"
 
 // The registry of audio formats through which audio files are opened: the program's one
-// registry, so that the preview, the overview and the library agree on what a file is.
+// AudioFormatManagerEx, with the basic formats registered on first use.
 inline juce::AudioFormatManager& getRegisteredAudioFormats()
 {
     auto* formats = AudioFormatManagerEx::getInstance();

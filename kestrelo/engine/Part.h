@@ -29,7 +29,7 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (Arrangement)
 };
 
-/** A named piece of material with a length, kept in lists, that can be placed into an
+/** A named item of material with a length, kept in lists, that can be placed into an
     arrangement as a copy that refers back to it. */
 class Part : public ListItem,
              public SimpleNamableObject,

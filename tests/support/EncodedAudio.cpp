@@ -29,15 +29,20 @@ namespace testing_support
             const char* extension = nullptr;
         };
 
+        EncoderChoice windowsMediaEncoder()
+        {
+            if (auto* wma = avcodec_find_encoder (AV_CODEC_ID_WMAV2))
+                return { wma, "asf", ".wma" };
+
+            return {};
+        }
+
         EncoderChoice chooseEncoder()
         {
             if (auto* mp3 = avcodec_find_encoder_by_name ("libmp3lame"))
                 return { mp3, "mp3", ".mp3" };
 
-            if (auto* wma = avcodec_find_encoder (AV_CODEC_ID_WMAV2))
-                return { wma, "asf", ".wma" };
-
-            return {};
+            return windowsMediaEncoder();
         }
 
         AVSampleFormat chooseSampleFormat (const AVCodec* codec)
@@ -53,7 +58,7 @@ namespace testing_support
             return AV_SAMPLE_FMT_NONE;
         }
 
-        void fillFrame (AVFrame* frame, const SineFile& spec, int channels, int firstSample, int count)
+        void fillFrame (AVFrame* frame, const SineFile& wanted, int channels, int firstSample, int count)
         {
             const auto fmt = (AVSampleFormat) frame->format;
 
@@ -61,7 +66,7 @@ namespace testing_support
             {
                 for (int c = 0; c < channels; ++c)
                 {
-                    const float v = i < count ? spec.valueAt (c, firstSample + i) : 0.0f;
+                    const float v = i < count ? wanted.valueAt (c, firstSample + i) : 0.0f;
 
                     switch ((int) fmt)
                     {
@@ -126,7 +131,7 @@ namespace testing_support
     }
 
     juce::File writeCompressedSine (const juce::File& folder, const juce::String& baseName,
-                                    const SineFile& spec, juce::String* errorMessage)
+                                    const SineFile& wanted, juce::String* errorMessage)
     {
         auto fail = [errorMessage] (const char* why)
         {
@@ -136,12 +141,12 @@ namespace testing_support
             return juce::File();
         };
 
-        const auto choice = chooseEncoder();
+        const auto choice = wanted.windowsMediaAudio ? windowsMediaEncoder() : chooseEncoder();
 
         if (choice.codec == nullptr)
-            return fail ("no MP3 or WMA encoder in FFmpeg");
+            return fail (wanted.windowsMediaAudio ? "no WMA encoder in FFmpeg" : "no MP3 or WMA encoder in FFmpeg");
 
-        const int channels = spec.frequencies.size();
+        const int channels = wanted.frequencies.size();
         const auto file = folder.getChildFile (baseName + choice.extension);
         file.deleteFile();
 
@@ -156,15 +161,15 @@ namespace testing_support
         if (stream == nullptr || e.codec == nullptr)
             return fail ("out of memory");
 
-        e.codec->sample_rate = spec.sampleRate;
+        e.codec->sample_rate = wanted.sampleRate;
         av_channel_layout_default (&e.codec->ch_layout, channels);
         e.codec->sample_fmt = chooseSampleFormat (choice.codec);
-        e.codec->time_base = { 1, spec.sampleRate };
+        e.codec->time_base = { 1, wanted.sampleRate };
 
         if (e.codec->sample_fmt == AV_SAMPLE_FMT_NONE)
             return fail ("no usable sample format");
 
-        if (spec.variableBitRate)
+        if (wanted.variableBitRate)
         {
             e.codec->flags |= AV_CODEC_FLAG_QSCALE;
             e.codec->global_quality = FF_QP2LAMBDA * 4;
@@ -188,7 +193,7 @@ namespace testing_support
 
         AVDictionary* options = nullptr;
 
-        if (! spec.writeLengthHeader)
+        if (! wanted.writeLengthHeader)
             av_dict_set (&options, "write_xing", "0", 0);
 
         const int headerResult = avformat_write_header (e.output, &options);
@@ -203,20 +208,20 @@ namespace testing_support
         const bool smallLast = (choice.codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) != 0;
         const int frameSize = e.codec->frame_size > 0 ? e.codec->frame_size : 1024;
 
-        for (int done = 0; done < spec.numSamples;)
+        for (int done = 0; done < wanted.numSamples;)
         {
-            const int count = std::min (frameSize, spec.numSamples - done);
+            const int count = std::min (frameSize, wanted.numSamples - done);
 
             av_frame_unref (e.frame);
             e.frame->format = e.codec->sample_fmt;
-            e.frame->sample_rate = spec.sampleRate;
+            e.frame->sample_rate = wanted.sampleRate;
             e.frame->nb_samples = smallLast ? count : frameSize;
             av_channel_layout_copy (&e.frame->ch_layout, &e.codec->ch_layout);
 
             if (av_frame_get_buffer (e.frame, 0) < 0)
                 return fail ("out of memory");
 
-            fillFrame (e.frame, spec, channels, done, count);
+            fillFrame (e.frame, wanted, channels, done, count);
             e.frame->pts = done;
 
             if (avcodec_send_frame (e.codec, e.frame) < 0 || ! e.drain (stream))
@@ -233,15 +238,15 @@ namespace testing_support
         return file;
     }
 
-    bool writeWavSine (const juce::File& file, const SineFile& spec)
+    bool writeWavSine (const juce::File& file, const SineFile& wanted)
     {
         file.deleteFile();
-        const int channels = spec.frequencies.size();
-        juce::AudioBuffer<float> buffer (channels, spec.numSamples);
+        const int channels = wanted.frequencies.size();
+        juce::AudioBuffer<float> buffer (channels, wanted.numSamples);
 
         for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < spec.numSamples; ++i)
-                buffer.setSample (c, i, spec.valueAt (c, i));
+            for (int i = 0; i < wanted.numSamples; ++i)
+                buffer.setSample (c, i, wanted.valueAt (c, i));
 
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::OutputStream> out (file.createOutputStream().release());
@@ -249,13 +254,13 @@ namespace testing_support
         if (out == nullptr)
             return false;
 
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), spec.sampleRate,
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), wanted.sampleRate,
                                                                               (unsigned int) channels, 16, {}, 0));
         if (writer == nullptr)
             return false;
 
         out.release();
-        return writer->writeFromAudioSampleBuffer (buffer, 0, spec.numSamples);
+        return writer->writeFromAudioSampleBuffer (buffer, 0, wanted.numSamples);
     }
 
     double estimateFrequency (const float* samples, int numSamples, double sampleRate)

@@ -19,6 +19,7 @@ namespace testing_support
 
         bool variableBitRate = false;
         bool writeLengthHeader = true;   // MPEG audio: the Xing/LAME header that states the length
+        bool windowsMediaAudio = false;  // WMA v2 in ASF (".wma") instead of the usual choice
 
         /** The sample value of channel c at sample i. */
         float valueAt (int channel, int i) const;
@@ -28,13 +29,14 @@ namespace testing_support
         FFmpeg has it, else WMA v2 in ASF (".wma"); empty when neither is there. */
     juce::String compressedTestExtension();
 
-    /** Encodes the sine into folder/baseName + compressedTestExtension(); returns the file, or
-        a non-existent file when encoding failed (reason in errorMessage). */
+    /** Encodes the sine into folder/baseName + compressedTestExtension() (".wma" when the
+        description asks for Windows Media audio); returns the file, or a non-existent file when
+        encoding failed (reason in errorMessage). */
     juce::File writeCompressedSine (const juce::File& folder, const juce::String& baseName,
-                                    const SineFile& spec, juce::String* errorMessage = nullptr);
+                                    const SineFile& wanted, juce::String* errorMessage = nullptr);
 
     /** Writes the sine as 16-bit WAV (through JUCE) into the file. */
-    bool writeWavSine (const juce::File& file, const SineFile& spec);
+    bool writeWavSine (const juce::File& file, const SineFile& wanted);
 
     /** Frequency of a decoded channel estimated from its zero crossings. */
     double estimateFrequency (const float* samples, int numSamples, double sampleRate);

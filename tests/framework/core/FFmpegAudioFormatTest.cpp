@@ -36,13 +36,17 @@ namespace
             noHeader.writeLengthHeader = false;
             unstatedLength = writeCompressedSine (folder.get(), "vbr", noHeader, &error);
 
+            auto asWma = withHeader;
+            asWma.windowsMediaAudio = true;
+            wma = writeCompressedSine (folder.get(), "sine", asWma, &wmaError);
+
             wav = folder / "sine.wav";
             writeWavSine (wav, withHeader);
         }
 
         TempFolder folder;
-        juce::String error;
-        juce::File compressed, unstatedLength, wav;
+        juce::String error, wmaError;
+        juce::File compressed, unstatedLength, wma, wav;
     };
 
     const Files& files()
@@ -128,7 +132,7 @@ TEST (WindowsMediaFormat, DecodesAnEncodedSineWithItsRateChannelsLengthAndPitch)
     REQUIRE_TEST_FILES();
     const auto& file = files().compressed;
     const bool mp3 = file.hasFileExtension ("mp3");
-    const auto spec = mainSine();
+    const auto wanted = mainSine();
 
     // Debian's FFmpeg carries an MP3 encoder; without one the other tests still run on WMA.
     EXPECT_TRUE (mp3) << "no MP3 encoder in this FFmpeg; the test file is " << file.getFileName();
@@ -142,16 +146,16 @@ TEST (WindowsMediaFormat, DecodesAnEncodedSineWithItsRateChannelsLengthAndPitch)
     EXPECT_TRUE (reader->usesFloatingPointData);
 
     // The encoder's header states its delay and padding, which the reader leaves out.
-    EXPECT_NEAR ((double) reader->lengthInSamples, (double) spec.numSamples, mp3 ? 0.0 : 4096.0);
+    EXPECT_NEAR ((double) reader->lengthInSamples, (double) wanted.numSamples, mp3 ? 0.0 : 4096.0);
 
     const auto decoded = readInOrder (*reader, 0, (int) reader->lengthInSamples, 1000);
-    const int from = rate / 10, count = spec.numSamples - rate / 5;
+    const int from = rate / 10, count = wanted.numSamples - rate / 5;
 
     for (int c = 0; c < 2; ++c)
     {
         SCOPED_TRACE (c);
-        EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (c, from), count, rate), spec.frequencies[c], spec.frequencies[c] * 0.005);
-        EXPECT_NEAR (estimateSineAmplitude (decoded.getReadPointer (c, from), count), spec.amplitude, spec.amplitude * 0.1);
+        EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (c, from), count, rate), wanted.frequencies[c], wanted.frequencies[c] * 0.005);
+        EXPECT_NEAR (estimateSineAmplitude (decoded.getReadPointer (c, from), count), wanted.amplitude, wanted.amplitude * 0.1);
     }
 
     if (mp3)
@@ -160,7 +164,7 @@ TEST (WindowsMediaFormat, DecodesAnEncodedSineWithItsRateChannelsLengthAndPitch)
         float worst = 0.0f;
 
         for (int i = from; i < from + count; ++i)
-            worst = juce::jmax (worst, std::abs (decoded.getSample (0, i) - spec.valueAt (0, i)));
+            worst = juce::jmax (worst, std::abs (decoded.getSample (0, i) - wanted.valueAt (0, i)));
 
         EXPECT_LT (worst, 0.1f);
     }
@@ -221,7 +225,7 @@ TEST (WindowsMediaFormat, ReadingOnInOrderNeverRepositionsTheFile)
 TEST (WindowsMediaFormat, FileWithoutStoredLengthIsMeasuredWhenOpened)
 {
     REQUIRE_TEST_FILES();
-    const SineFile spec;
+    const SineFile wanted;
     const auto& file = files().unstatedLength;
     const auto data = bytesOf (file);
     FFmpegAudioFormat format;
@@ -238,14 +242,14 @@ TEST (WindowsMediaFormat, FileWithoutStoredLengthIsMeasuredWhenOpened)
         lengths[hideLength ? 1 : 0] = reader->lengthInSamples;
 
         // At least what was encoded, at most that plus the encoder's delay and padding.
-        EXPECT_GE (reader->lengthInSamples, spec.numSamples);
-        EXPECT_LE (reader->lengthInSamples, spec.numSamples + 2 * 2048 + 1105);
+        EXPECT_GE (reader->lengthInSamples, wanted.numSamples);
+        EXPECT_LE (reader->lengthInSamples, wanted.numSamples + 2 * 2048 + 1105);
 
         const auto decoded = readInOrder (*reader, 0, (int) reader->lengthInSamples, 4096);
         EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (1, rate / 10), rate / 2, rate), 1000.0, 5.0);
 
         // The last samples of the stated length are real audio, not silence past the data.
-        EXPECT_GT (decoded.getMagnitude (1, spec.numSamples - 2000, 1000), 0.1f);
+        EXPECT_GT (decoded.getMagnitude (1, wanted.numSamples - 2000, 1000), 0.1f);
     }
 
     EXPECT_EQ (lengths[0], lengths[1]);
@@ -467,6 +471,38 @@ TEST (WindowsMediaFormat, BrokenFilesGiveNoReaderOrSilenceButNeverFail)
     EXPECT_EQ (readerFor (misnamed), nullptr);
 }
 
+TEST (WindowsMediaFormat, AFileThatClaimsDaysOfAudioIsMeasuredInstead)
+{
+    REQUIRE_TEST_FILES();
+    ASSERT_TRUE (files().compressed.hasFileExtension ("mp3"));
+
+    // The encoder header of the first frame states the number of frames: make it claim 2^31.
+    auto data = bytesOf (files().compressed);
+    auto* bytes = static_cast<uint8_t*> (data.getData());
+    const auto head = juce::jmin ((int) data.getSize(), 8192);
+    int at = -1;
+
+    for (int i = 0; i + 12 <= head && at < 0; ++i)
+        if (std::memcmp (bytes + i, "Xing", 4) == 0 || std::memcmp (bytes + i, "Info", 4) == 0)
+            at = i;
+
+    ASSERT_GE (at, 0);
+    ASSERT_NE (bytes[at + 7] & 1, 0) << "the header carries a frame count";
+    bytes[at + 8] = 0x7f;
+    bytes[at + 9] = bytes[at + 10] = bytes[at + 11] = 0xff;
+
+    auto expected = readerFor (files().compressed);
+    ASSERT_NE (expected, nullptr);
+
+    FFmpegAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::MemoryInputStream (data, true), true));
+    ASSERT_NE (reader, nullptr);
+
+    // What the packets hold (the encoder's delay and padding now count, as nothing states them).
+    EXPECT_GE (reader->lengthInSamples, expected->lengthInSamples);
+    EXPECT_LE (reader->lengthInSamples, expected->lengthInSamples + 2 * 1152 + 1105);
+}
+
 TEST (WindowsMediaFormat, FailingToOpenLeavesTheStreamToTheCallerWhenAsked)
 {
     FFmpegAudioFormat format;
@@ -478,6 +514,108 @@ TEST (WindowsMediaFormat, FailingToOpenLeavesTheStreamToTheCallerWhenAsked)
     EXPECT_EQ (format.createReaderFor (new juce::MemoryInputStream (data, true), true), nullptr);
     EXPECT_EQ (format.createReaderFor (nullptr, true), nullptr);
     EXPECT_EQ (format.createWriterFor (nullptr, 44100.0, 2u, 16, {}, 0), nullptr);
+}
+
+TEST (WindowsMediaFormat, DecodesWindowsMediaAudioInAnAsfFile)
+{
+    const auto& file = files().wma;
+    ASSERT_TRUE (file.existsAsFile()) << files().wmaError.toStdString();
+    const auto wanted = mainSine();
+
+    EXPECT_EQ (registry().getFormatNameForFile (file), "Windows Media");
+
+    auto reader = readerFor (file);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->getFormatName(), "Windows Media");
+    EXPECT_EQ (reader->sampleRate, (double) rate);
+    EXPECT_EQ (reader->numChannels, 2u);
+
+    // ASF states its length in milliseconds and WMA adds a block of delay: close, not exact.
+    EXPECT_NEAR ((double) reader->lengthInSamples, (double) wanted.numSamples, 4096.0);
+
+    const auto length = (int) reader->lengthInSamples;
+    const auto decoded = readInOrder (*reader, 0, length, 1000);
+    const int from = rate / 10, count = wanted.numSamples - rate / 5;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE (c);
+        EXPECT_NEAR (estimateFrequency (decoded.getReadPointer (c, from), count, rate), wanted.frequencies[c], wanted.frequencies[c] * 0.005);
+        EXPECT_NEAR (estimateSineAmplitude (decoded.getReadPointer (c, from), count), wanted.amplitude, wanted.amplitude * 0.1);
+    }
+
+    // Any position gives what reading in order gave.
+    juce::Random random (11);
+
+    for (int i = 0; i < 30; ++i)
+    {
+        const int start = random.nextInt (length);
+        const int n = 1 + random.nextInt (juce::jmin (5000, length - start));
+        SCOPED_TRACE ("start " + std::to_string (start) + " count " + std::to_string (n));
+        juce::AudioBuffer<float> got (2, n);
+        ASSERT_TRUE (reader->read (&got, 0, n, start, true, true));
+        EXPECT_LE (maxDifference (got, 0, decoded, start, n), 1.0e-6f);
+    }
+}
+
+TEST (WindowsMediaFormat, DamagedFilesOfBothKindsNeverFail)
+{
+    REQUIRE_TEST_FILES();
+    ASSERT_TRUE (files().wma.existsAsFile()) << files().wmaError.toStdString();
+
+    TempFolder folder;
+    int opened = 0, tried = 0;
+
+    for (const auto& source : { files().compressed, files().wma })
+    {
+        const auto original = bytesOf (source);
+        juce::Random random (source.getFileName().hashCode());
+
+        for (int variant = 0; variant < 40; ++variant)
+        {
+            SCOPED_TRACE (source.getFileName() + " variant " + juce::String (variant));
+            juce::MemoryBlock damaged (original);
+            auto* bytes = static_cast<uint8_t*> (damaged.getData());
+
+            // Early variants hit the headers, later ones anywhere in the file.
+            const int span = variant < 20 ? juce::jmin (4096, (int) damaged.getSize()) : (int) damaged.getSize();
+            const int flips = 1 + random.nextInt (variant < 20 ? 8 : 200);
+
+            for (int f = 0; f < flips; ++f)
+                bytes[random.nextInt (span)] ^= (uint8_t) (1 + random.nextInt (255));
+
+            if (variant % 5 == 4)
+                damaged.setSize ((size_t) random.nextInt ((int) damaged.getSize()));   // and cut short
+
+            const auto file = folder / ("damaged" + source.getFileExtension());
+            ASSERT_TRUE (damaged.isEmpty() ? file.replaceWithText ({}) : file.replaceWithData (damaged.getData(), damaged.getSize()));
+
+            ++tried;
+            auto reader = readerFor (file);
+
+            if (reader == nullptr)
+                continue;
+
+            ++opened;
+            EXPECT_GT (reader->sampleRate, 0.0);
+            EXPECT_GT (reader->numChannels, 0u);
+            EXPECT_GT (reader->lengthInSamples, 0);
+            EXPECT_LT (reader->lengthInSamples, (juce::int64) rate * 3600);
+
+            const auto length = (int) juce::jmin (reader->lengthInSamples, (juce::int64) rate * 10);
+            EXPECT_TRUE (allFinite (readInOrder (*reader, 0, length + 2000, 4096)));
+
+            for (int i = 0; i < 5; ++i)
+            {
+                juce::AudioBuffer<float> part ((int) reader->numChannels, 3000);
+                reader->read (&part, 0, 3000, random.nextInt (length + 1000), true, true);
+                EXPECT_TRUE (allFinite (part));
+            }
+        }
+    }
+
+    // Most damage is local: the reader gets past it rather than giving up on the file.
+    EXPECT_GT (opened, tried / 2);
 }
 
 #endif

@@ -28,6 +28,14 @@ TEST (Presets, MadeForATypeCarryTypeAndVersionAndNoName)
     EXPECT_EQ (p.getName(), "first");
     EXPECT_EQ (p.getStringAttribute ("name"), "first");
     EXPECT_FALSE (p.isNameReadOnly());
+
+    // Renaming through a label edits the same attribute; the version stays exact.
+    juce::Label label;
+    label.setText ("second", juce::dontSendNotification);
+    p.labelTextChanged (&label);
+    EXPECT_EQ (p.getName(), "second");
+    EXPECT_EQ (p.getNumAttributes(), 3);
+    EXPECT_EQ (p.getStringAttribute ("version"), "1.8999999761581420898");
 }
 
 TEST (Presets, CopiesAreDeepAndForgetFileAndType)

@@ -328,24 +328,33 @@ TEST_F (PlayerTest, ChangeMessages)
     deliver();
     EXPECT_EQ (counter.count, 1);
 
+    player.setFile (juce::File (f.getFullPathName()));
+    deliver();
+    EXPECT_EQ (counter.count, 1);   // the same path
+
     player.setFile (f.getParentDirectory().getChildFile ("DC.WAV"));
     deliver();
-    EXPECT_EQ (counter.count, 1);   // the same path up to letter case
-    EXPECT_EQ (player.getFile(), f);
+    const int caseCounts = juce::File::areFileNamesCaseSensitive() ? 1 : 0;
+    EXPECT_EQ (counter.count, 1 + caseCounts);
+    player.setFile (f);
+    deliver();
+    EXPECT_EQ (counter.count, 1 + 2 * caseCounts);
 
+    const int afterFiles = counter.count;
     player.play (0, 1.0f);          // not prepared: nothing
     deliver();
-    EXPECT_EQ (counter.count, 1);
+    EXPECT_EQ (counter.count, afterFiles);
     EXPECT_FALSE (player.isPlaying());
 
     player.prepare (44100.0, 512);
+    const int before = counter.count;
     player.play (0, 1.0f);
     deliver();
-    EXPECT_EQ (counter.count, 2);
+    EXPECT_EQ (counter.count, before + 1);
 
     player.stop();
     deliver();
-    EXPECT_EQ (counter.count, 3);
+    EXPECT_EQ (counter.count, before + 2);
 
     player.removeChangeListener (&counter);
 }
@@ -386,7 +395,7 @@ TEST_F (PlayerTest, LengthOfTheCurrentFile)
     EXPECT_FALSE (AudioFilePlayer::canPlayFile (text));
 }
 
-TEST_F (PlayerTest, BlocksLongerThanPreparedAreRenderedInPieces)
+TEST_F (PlayerTest, BlocksLongerThanPreparedAreRenderedInChunks)
 {
     const auto f = writeFile ("dc.wav", 1, 44100, dc (1.0f));
     start (f, 44100.0, 128);
@@ -447,4 +456,45 @@ TEST_F (PlayerTest, RenderingOnAnotherThreadWhilePlayingAndStopping)
     done = true;
     audio.join();
     EXPECT_GT (blocks.load(), 0);
+}
+
+TEST_F (PlayerTest, ReadAheadRingWrapsWithoutLosingOrRepeatingSamples)
+{
+    // A ramp played at its own rate: every sounding output sample is the next file sample,
+    // across several wraps of the one-second ring.
+    constexpr float step = 1.0f / 200000.0f;
+    const auto f = writeFile ("ramp.wav", 2, 150000, [=] (int, juce::int64 i) { return (float) i * step; });
+    start (f, 44100.0, 512);
+    ASSERT_TRUE (waitUntilSounding());
+
+    float expected = -1.0f;
+    int sounded = 0;
+
+    for (int b = 0; b < 250 && player.isPlaying(); ++b)
+    {
+        const auto out = render();
+
+        for (int i = 0; i < out.getNumSamples(); ++i)
+        {
+            const float v = out.getSample (1, i) / defaultGain;
+
+            if (v == 0.0f && expected < 0.0f)
+                continue;       // the first sample is 0
+
+            if (expected >= 0.0f && out.getSample (1, i) == 0.0f)
+                continue;       // a gap while the ring refills: the ramp goes on after it
+
+            if (expected >= 0.0f)
+            {
+                ASSERT_NEAR (v, expected, 2.0e-6f) << "block " << b << " sample " << i;
+            }
+
+            expected = v + step;
+            ++sounded;
+        }
+
+        juce::Thread::sleep (2);
+    }
+
+    EXPECT_GT (sounded, 100000);
 }
