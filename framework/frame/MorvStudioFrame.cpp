@@ -21,8 +21,7 @@ void MorvStudioFrame::prepareToPlay (double newSampleRate, int newBlockSize)
 {
     const juce::ScopedLock sl (getLock());
 
-    routingWeb.setSampleRate (newSampleRate);
-    routingWeb.setBlockSize (newBlockSize);
+    routingWeb.setPlayConfig (newSampleRate, newBlockSize);
     MorvFrame::prepareToPlay (newSampleRate, newBlockSize);
     routingWeb.rebuildRenderOrder();
 }
@@ -43,9 +42,9 @@ void MorvStudioFrame::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     routingWeb.prepareRenderJobs (n);
 
-    if (auto* port = midiInPort.get())
+    if (auto* port = static_cast<MidiPort*> (midiInPort.get()))
     {
-        midi.swapWith (port->getMidiBuffer());
+        midi.swapWith (port->midi);
         ++port->writeCount;
     }
 
@@ -73,9 +72,9 @@ void MorvStudioFrame::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     routingWeb.renderStage();
 
-    if (auto* port = midiOutPort.get())
+    if (auto* port = static_cast<MidiPort*> (midiOutPort.get()))
     {
-        midi.swapWith (port->getMidiBuffer());
+        midi.swapWith (port->midi);
         ++port->writeCount;
     }
     else

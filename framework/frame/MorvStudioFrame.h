@@ -1,24 +1,8 @@
 #pragma once
 
 #include "MorvFrame.h"
-#include "GraphStandIn.h"
-
-/** A port that carries MIDI for one block: a buffer and a count of the writers of the block. */
-class MidiNodePort
-{
-public:
-    MidiNodePort() = default;
-    ~MidiNodePort() { masterReference.clear(); }
-
-    juce::MidiBuffer& getMidiBuffer() noexcept             { return buffer; }
-    int writeCount = 0;
-
-private:
-    juce::MidiBuffer buffer;
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE (MidiNodePort)
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiNodePort)
-};
+#include "AudioRoutingWeb.h"
+#include "NodePort.h"
 
 /** The frame with the audio graph: owns the render engine and the four port slots and renders
     the graph once per host block. It is the one frame class the processor factory creates.
@@ -44,8 +28,8 @@ public:
     void setInputPort (AudioPort* port)                    { inputPort = port; }
 
     /** The MIDI slots take weak references (nothing in the product sets them). */
-    void setMidiInPort (MidiNodePort* port)                { midiInPort = port; }
-    void setMidiOutPort (MidiNodePort* port)               { midiOutPort = port; }
+    void setMidiInPort (MidiPort* port)                    { midiInPort = port; }
+    void setMidiOutPort (MidiPort* port)                   { midiOutPort = port; }
 
     AudioPort* getOutputPort() const noexcept              { return outputPort.get(); }
     AudioRoutingWeb& getRoutingWeb() noexcept              { return routingWeb; }
@@ -61,8 +45,9 @@ private:
     AudioRoutingWeb routingWeb;
     juce::WeakReference<AudioPort> inputPort;
     juce::WeakReference<AudioPort> outputPort;
-    juce::WeakReference<MidiNodePort> midiInPort;
-    juce::WeakReference<MidiNodePort> midiOutPort;
+    // MIDI ports are held through their item's weak reference; only MidiPorts are stored.
+    juce::WeakReference<AudioItem> midiInPort;
+    juce::WeakReference<AudioItem> midiOutPort;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvStudioFrame)
 };

@@ -1,14 +1,17 @@
 #include "KestreloNode.h"
 
 KestreloNode::KestreloNode()
+    : AudioNode (juce::Uuid())
 {
-    outputPort = std::make_unique<AudioPort> (this, 1);
-    audioOutputs.add (outputPort.get());
+    outputPort.reset (createAudioPort (false, 1));
+    outputPort->getBuffer().setNumChannels (2);
+    refreshConnections();
+    setName ("Kestrelo");
 }
 
 KestreloNode::~KestreloNode()
 {
-    audioOutputs.clear();
+    removePort (outputPort.get());
     outputPort.reset();
 }
 

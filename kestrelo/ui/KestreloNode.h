@@ -1,6 +1,7 @@
 #pragma once
 
-#include "GraphStandIn.h"
+#include "AudioNode.h"
+#include "NodePort.h"
 
 /** The product's node in the frame's graph: one two-channel output port, which the frame
     takes as its output, so the node is the render root.
@@ -17,7 +18,7 @@ public:
     /** The output port (two channels). */
     AudioPort* getOutputPort() const noexcept             { return outputPort.get(); }
 
-    void prepareToPlay (double sampleRate, int blockSize) override;
+    void prepareToPlay (double newSampleRate, int newBlockSize) override;
     void releaseResources() override                       {}
     void process() override;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include "MorvStudioFrame.h"
+#include "AudioNode.h"
 #include "Product.h"
 #include "DataFolders.h"
 
@@ -18,13 +19,16 @@ namespace frame_test
     {
     public:
         explicit TestNode (int channels)
+            : AudioNode (juce::Uuid())
         {
-            port = std::make_unique<AudioPort> (this, 1);
+            port.reset (createAudioPort (false, 1));
             port->getBuffer().setNumChannels (channels);
-            audioOutputs.add (port.get());
         }
 
-        ~TestNode() override { audioOutputs.clear(); }
+        ~TestNode() override { removePort (port.get()); }
+
+        void prepareToPlay (double, int) override          {}
+        void releaseResources() override                   {}
 
         void process() override
         {

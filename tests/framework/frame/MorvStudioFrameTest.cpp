@@ -61,6 +61,8 @@ struct BlockCase
     bool midiCleared;
 };
 
+void PrintTo (const BlockCase& c, std::ostream* os) { *os << c.name; }
+
 class BlockCallback : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P (BlockCallback, FollowsTheTable)
@@ -138,13 +140,29 @@ TEST (BlockCallbackExtras, InputPortBorrowsHostChannelsAndSharesTheLastOne)
     }
 }
 
+namespace
+{
+    struct MidiTestNode : AudioNode
+    {
+        MidiTestNode() : AudioNode (juce::Uuid()) {}
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void process() override {}
+
+        MidiPort in { getInputPorts(), 0 };
+        MidiPort out { getOutputPorts(), 0 };
+    };
+}
+
 TEST (BlockCallbackExtras, MidiPortsExchangeBuffersWithTheHost)
 {
     TestFrame t;
     t.prepare();
 
-    MidiNodePort in, out;
-    out.getMidiBuffer().addEvent (juce::MidiMessage::noteOff (1, 61), 3);
+    MidiTestNode node;
+    auto& in = node.in;
+    auto& out = node.out;
+    out.midi.addEvent (juce::MidiMessage::noteOff (1, 61), 3);
     t.frame->setMidiInPort (&in);
     t.frame->setMidiOutPort (&out);
 
@@ -152,8 +170,8 @@ TEST (BlockCallbackExtras, MidiPortsExchangeBuffersWithTheHost)
     auto midi = someMidi();
     t.frame->processBlock (buffer, midi);
 
-    ASSERT_EQ (in.getMidiBuffer().getNumEvents(), 1);   // the host's events went to the input port
-    EXPECT_TRUE ((*in.getMidiBuffer().begin()).getMessage().isNoteOn());
+    ASSERT_EQ (in.midi.getNumEvents(), 1);   // the host's events went to the input port
+    EXPECT_TRUE ((*in.midi.begin()).getMessage().isNoteOn());
     EXPECT_EQ (in.writeCount, 1);
     EXPECT_EQ (out.writeCount, 1);
     ASSERT_EQ (midi.getNumEvents(), 1);
@@ -218,15 +236,15 @@ TEST (BlockCallbackExtras, DenormalsAreOffDuringTheBlockAndTheControlWordIsResto
 TEST (FramePrepare, StoresTheConfigurationPreparesTheProductAndBuildsTheJobs)
 {
     TestFrame t;
-    EXPECT_EQ (t.frame->getRoutingWeb().getNumJobs(), 0);
+    EXPECT_EQ (t.frame->getRoutingWeb().getJobs().size(), 0);
 
     t.prepare (48000.0, 256);
 
     EXPECT_EQ (t.frame->getRoutingWeb().getSampleRate(), 48000.0);
-    EXPECT_EQ (t.frame->getRoutingWeb().getBlockSize(), 256);
+    EXPECT_EQ (t.frame->getRoutingWeb().getPreparedBlockSize(), 256);
     EXPECT_EQ (t.product->preparedRate, 48000.0);
     EXPECT_EQ (t.product->preparedBlock, 256);
-    EXPECT_EQ (t.frame->getRoutingWeb().getNumJobs(), 1);
+    EXPECT_EQ (t.frame->getRoutingWeb().getJobs().size(), 1);
 
     t.frame->releaseResources();
     EXPECT_EQ (t.product->released, 1);

@@ -1,0 +1,6 @@
+#include "RoutingNodeGroup.h"
+
+RoutingNodeGroup::~RoutingNodeGroup()
+{
+    masterReference.clear();
+}

@@ -1,0 +1,436 @@
+// A small VST3 host: loads the built Kestrelo.vst3 the way a host does and checks what a host
+// sees of it. Each check group is one command (see usage), run as a test of its own.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <cstdio>
+#include <functional>
+
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+
+namespace
+{
+    int failures = 0;
+
+    void check (bool ok, const juce::String& what)
+    {
+        std::printf ("%s %s\n", ok ? "  ok  " : "FAILED", what.toRawUTF8());
+        std::fflush (stdout);
+
+        if (! ok)
+            ++failures;
+    }
+
+    juce::JUCEApplicationBase* noApplication() { return nullptr; }
+
+    void pumpMessages (int ms)
+    {
+        auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    //==============================================================================
+    struct Host
+    {
+        explicit Host (const juce::File& bundle)
+        {
+            formats.addFormat (new juce::VST3PluginFormat());
+            juce::VST3PluginFormat vst3;
+            vst3.findAllTypesForFile (types, bundle.getFullPathName());
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> create (double rate, int block)
+        {
+            if (types.isEmpty())
+                return {};
+
+            juce::String error;
+            auto instance = formats.createPluginInstance (*types[0], rate, block, error);
+
+            if (instance == nullptr)
+                std::printf ("cannot create the plug-in: %s\n", error.toRawUTF8());
+
+            return instance;
+        }
+
+        juce::AudioPluginFormatManager formats;
+        juce::OwnedArray<juce::PluginDescription> types;
+    };
+
+    /** Prepares a stereo in, stereo out instance. */
+    bool prepare (juce::AudioPluginInstance& p, double rate, int block)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+
+        if (! p.setBusesLayout (layout))
+            return false;
+
+        p.setRateAndBufferSizeDetails (rate, block);
+        p.prepareToPlay (rate, block);
+        return true;
+    }
+
+    juce::AudioBuffer<float> noise (int channels, int samples, int seed)
+    {
+        juce::Random r (seed);
+        juce::AudioBuffer<float> b (channels, samples);
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < samples; ++i)
+                b.setSample (c, i, r.nextFloat() * 2.0f - 1.0f);
+
+        return b;
+    }
+
+    bool isSilent (const juce::AudioBuffer<float>& b)
+    {
+        for (int c = 0; c < b.getNumChannels(); ++c)
+            if (b.getMagnitude (c, 0, b.getNumSamples()) != 0.0f)
+                return false;
+
+        return true;
+    }
+
+    bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+            return false;
+
+        for (int c = 0; c < a.getNumChannels(); ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                if (a.getSample (c, i) != b.getSample (c, i))
+                    return false;
+
+        return true;
+    }
+
+    //==============================================================================
+    // The hosted state is the host wrapper's XML; its "IComponent" child holds, in base 64,
+    // the plug-in's own binary XML followed by the wrapper's private data.
+    std::unique_ptr<juce::XmlElement> pluginXmlOf (const juce::MemoryBlock& hostState)
+    {
+        auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+        if (outer == nullptr)
+            return {};
+
+        auto* component = outer->getChildByName ("IComponent");
+
+        if (component == nullptr)
+            return {};
+
+        juce::MemoryBlock inner;
+        inner.fromBase64Encoding (component->getAllSubText());
+        return juce::AudioProcessor::getXmlFromBinary (inner.getData(), (int) inner.getSize());
+    }
+
+    /** A hosted state whose component part is the given bytes. */
+    juce::MemoryBlock hostStateWithComponent (const juce::MemoryBlock& hostState, const juce::MemoryBlock& componentBytes)
+    {
+        auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        juce::MemoryBlock result;
+
+        if (outer == nullptr)
+            return result;
+
+        if (auto* component = outer->getChildByName ("IComponent"))
+        {
+            component->deleteAllTextElements();
+            component->addTextElement (componentBytes.toBase64Encoding());
+        }
+
+        juce::AudioProcessor::copyXmlToBinary (*outer, result);
+        return result;
+    }
+
+    juce::MemoryBlock stateOf (juce::AudioProcessor& p)
+    {
+        juce::MemoryBlock b;
+        p.getStateInformation (b);
+        return b;
+    }
+
+    //==============================================================================
+    void checkIdentity (Host& host)
+    {
+        check (host.types.size() == 1, "the bundle holds one plug-in");
+
+        if (host.types.isEmpty())
+            return;
+
+        const auto& d = *host.types[0];
+        check (d.name == "Kestrelo", "name is Kestrelo (" + d.name + ")");
+        check (d.manufacturerName == "Halvorind", "vendor is Halvorind (" + d.manufacturerName + ")");
+        check (d.isInstrument, "it is an instrument");
+        check (d.version == "1.9" || d.version.startsWith ("1.9"), "version 1.9 (" + d.version + ")");
+
+        auto p = host.create (44100.0, 512);
+        check (p != nullptr, "an instance is made");
+
+        if (p == nullptr)
+            return;
+
+        check (p->getName() == "Kestrelo", "the instance is named Kestrelo");
+        check (p->getBusCount (true) == 1 && p->getBusCount (false) == 1, "one input and one output bus");
+        check (p->getBus (true, 0) != nullptr && p->getBus (true, 0)->getName() == "input1", "input bus input1");
+        check (p->getBus (false, 0) != nullptr && p->getBus (false, 0)->getName() == "output1", "output bus output1");
+        check (p->getMainBusNumInputChannels() == 2 && p->getMainBusNumOutputChannels() == 2, "stereo buses");
+        check (! p->acceptsMidi() && ! p->producesMidi(), "no MIDI");
+        check (p->getTailLengthSeconds() == 0.0, "tail 0");
+        check (p->getNumPrograms() <= 1, "at most one program");
+
+        int hostParameters = 0;
+
+        for (auto* param : p->getParameters())
+            if (param != p->getBypassParameter())
+                ++hostParameters;
+
+        check (hostParameters == 0, "no host parameters besides the host's bypass (" + juce::String (hostParameters) + ")");
+
+        juce::AudioProcessor::BusesLayout mono;
+        mono.inputBuses.add (juce::AudioChannelSet::mono());
+        mono.outputBuses.add (juce::AudioChannelSet::mono());
+        check (p->checkBusesLayoutSupported (mono), "mono in, mono out is supported");
+
+        juce::AudioProcessor::BusesLayout odd;
+        odd.inputBuses.add (juce::AudioChannelSet::stereo());
+        odd.outputBuses.add (juce::AudioChannelSet::mono());
+        check (! p->checkBusesLayoutSupported (odd), "stereo in, mono out is not");
+    }
+
+    void checkAudio (Host& host)
+    {
+        for (double rate : { 44100.0, 48000.0 })
+        {
+            for (int block : { 32, 64, 256, 441, 1024 })
+            {
+                auto p = host.create (rate, block);
+
+                if (p == nullptr || ! prepare (*p, rate, block))
+                {
+                    check (false, "prepared at " + juce::String (rate) + " Hz, block " + juce::String (block));
+                    continue;
+                }
+
+                bool silent = true;
+                juce::MidiBuffer midi;
+
+                for (int i = 0; i < 20; ++i)
+                {
+                    // Hosts may hand shorter blocks than prepared.
+                    const int n = (i % 3 == 2) ? block / 2 + 1 : block;
+                    auto buffer = noise (2, n, i + 1);
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0);
+                    p->processBlock (buffer, midi);
+                    silent = silent && isSilent (buffer);
+                }
+
+                check (silent, "silence out at " + juce::String (rate) + " Hz, block " + juce::String (block));
+                p->releaseResources();
+            }
+        }
+
+        // The host's bypass leaves the buffer as it came.
+        if (auto p = host.create (48000.0, 128); p != nullptr && prepare (*p, 48000.0, 128))
+        {
+            auto* bypass = p->getBypassParameter();
+            check (bypass != nullptr, "the host offers a bypass");
+
+            if (bypass != nullptr)
+            {
+                bypass->setValueNotifyingHost (1.0f);
+                pumpMessages (50);
+                auto buffer = noise (2, 128, 99);
+                const auto before = buffer;
+                juce::MidiBuffer midi;
+                p->processBlock (buffer, midi);
+                check (sameSamples (buffer, before), "a bypassed plug-in leaves the buffer untouched");
+            }
+        }
+
+        // Switched off through its own state ("bypassed"), it also leaves the buffer untouched.
+        if (auto p = host.create (48000.0, 128); p != nullptr && prepare (*p, 48000.0, 128))
+        {
+            const auto hostState = stateOf (*p);
+            auto xml = pluginXmlOf (hostState);
+            check (xml != nullptr, "the plug-in's own state is found in the host state");
+
+            if (xml != nullptr)
+            {
+                xml->setAttribute ("bypassed", "1");
+                juce::MemoryBlock component;
+                juce::AudioProcessor::copyXmlToBinary (*xml, component);
+                const auto changed = hostStateWithComponent (hostState, component);
+                p->setStateInformation (changed.getData(), (int) changed.getSize());
+
+                auto buffer = noise (2, 128, 7);
+                const auto before = buffer;
+                juce::MidiBuffer midi;
+                p->processBlock (buffer, midi);
+                check (sameSamples (buffer, before), "switched off, the plug-in leaves the buffer untouched");
+
+                auto after = pluginXmlOf (stateOf (*p));
+                check (after != nullptr && after->getStringAttribute ("bypassed") == "1", "and saves itself as bypassed");
+            }
+        }
+    }
+
+    void checkState (Host& host)
+    {
+        auto first = host.create (44100.0, 256);
+        auto second = host.create (44100.0, 256);
+
+        if (first == nullptr || second == nullptr)
+        {
+            check (false, "two instances are made");
+            return;
+        }
+
+        prepare (*first, 44100.0, 256);
+        prepare (*second, 44100.0, 256);
+
+        const auto saved = stateOf (*first);
+        auto firstXml = pluginXmlOf (saved);
+        check (firstXml != nullptr, "the first instance saves its state");
+
+        if (firstXml == nullptr)
+            return;
+
+        check (firstXml->getTagName() == "Kestrelo", "the state root is named Kestrelo");
+
+        juce::StringArray attributes;
+
+        for (int i = 0; i < juce::jmin (5, firstXml->getNumAttributes()); ++i)
+            attributes.add (firstXml->getAttributeName (i));
+
+        check (attributes == juce::StringArray ({ "instanceid", "guiw", "guih", "bypassed", "version" }),
+               "the state starts with instanceid, guiw, guih, bypassed, version (" + attributes.joinIntoString (",") + ")");
+        check (firstXml->getFirstChildElement() != nullptr && firstXml->getFirstChildElement()->getTagName() == "KEYMAPPINGS",
+               "the first child is KEYMAPPINGS");
+
+        auto secondBefore = pluginXmlOf (stateOf (*second));
+        check (secondBefore != nullptr && ! secondBefore->isEquivalentTo (firstXml.get(), false),
+               "a second instance has a state of its own (its own instance id)");
+
+        second->setStateInformation (saved.getData(), (int) saved.getSize());
+        auto secondXml = pluginXmlOf (stateOf (*second));
+        check (secondXml != nullptr && secondXml->isEquivalentTo (firstXml.get(), false),
+               "restored into a second instance and saved again, the state is the same XML");
+
+        // Garbage of every kind is ignored: the instance keeps its state and keeps running.
+        juce::Random r (42);
+        juce::MemoryBlock randomBytes (3000);
+        r.fillBitsRandomly (randomBytes.getData(), randomBytes.getSize());
+
+        juce::MemoryBlock magicThenNoise;
+        {
+            juce::MemoryOutputStream out (magicThenNoise, false);
+            out.writeInt (0x21324356);
+            out.writeInt (1 << 30);
+            out.write (randomBytes.getData(), 200);
+        }
+
+        const juce::MemoryBlock empty;
+        const juce::MemoryBlock garbage[] = {
+            randomBytes,
+            hostStateWithComponent (saved, randomBytes),
+            hostStateWithComponent (saved, magicThenNoise),
+            hostStateWithComponent (saved, empty),
+        };
+
+        for (const auto& g : garbage)
+            second->setStateInformation (g.getData(), (int) g.getSize());
+
+        second->setStateInformation (randomBytes.getData(), 0);
+
+        auto afterGarbage = pluginXmlOf (stateOf (*second));
+        check (afterGarbage != nullptr && afterGarbage->isEquivalentTo (firstXml.get(), false),
+               "garbage state data is ignored without a crash");
+
+        auto buffer = noise (2, 256, 5);
+        juce::MidiBuffer midi;
+        second->processBlock (buffer, midi);
+        check (isSilent (buffer), "after garbage state the instance still processes");
+    }
+
+    void checkEditor (Host& host)
+    {
+        auto p = host.create (44100.0, 256);
+
+        if (p == nullptr)
+        {
+            check (false, "an instance is made");
+            return;
+        }
+
+        prepare (*p, 44100.0, 256);
+        check (p->hasEditor(), "the plug-in has an editor");
+
+        for (int round = 0; round < 2; ++round)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditorIfNeeded());
+            check (editor != nullptr, "the editor opens (round " + juce::String (round + 1) + ")");
+
+            if (editor == nullptr)
+                return;
+
+            juce::DocumentWindow window ("Kestrelo", juce::Colours::black, juce::DocumentWindow::closeButton);
+            window.setContentNonOwned (editor.get(), true);
+            window.setVisible (true);
+            pumpMessages (400);
+
+            check (window.isShowing(), "the editor window shows");
+            check (editor->getWidth() > 0 && editor->getHeight() > 0,
+                   "the editor has a size (" + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
+
+            auto buffer = noise (2, 256, 3);
+            juce::MidiBuffer midi;
+            p->processBlock (buffer, midi);
+            check (isSilent (buffer), "the plug-in processes while its editor is open");
+
+            window.clearContentComponent();
+            editor.reset();
+            pumpMessages (200);
+            check (p->getActiveEditor() == nullptr, "the editor closes");
+        }
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc < 3)
+    {
+        std::printf ("usage: %s <Kestrelo.vst3> identity|audio|state|editor\n", argv[0]);
+        return 2;
+    }
+
+    // Lets windows open under Xvfb without an application object.
+    juce::JUCEApplicationBase::createInstance = &noApplication;
+
+    const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const juce::String what (argv[2]);
+
+    if (! bundle.exists())
+    {
+        std::printf ("no plug-in at %s\n", bundle.getFullPathName().toRawUTF8());
+        return 1;
+    }
+
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        Host host (bundle);
+
+        if (what == "identity")      checkIdentity (host);
+        else if (what == "audio")    checkAudio (host);
+        else if (what == "state")    checkState (host);
+        else if (what == "editor")   checkEditor (host);
+        else                         { std::printf ("unknown check %s\n", what.toRawUTF8()); return 2; }
+    }
+
+    std::printf ("%d failed\n", failures);
+    return failures == 0 ? 0 : 1;
+}
