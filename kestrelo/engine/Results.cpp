@@ -51,6 +51,7 @@ void RetiredItems::handleAsyncUpdate()
 Results::Results (Kestrelo& m)
     : juce::Thread ("kestreloresaultsthread"), model (m)
 {
+    workerDone.signal();
 }
 
 Results::~Results()
@@ -78,7 +79,19 @@ void Results::stopSearch()
             sqlite3_interrupt (workerConnection);
     }
 
-    waitForThreadToExit (-1);
+    waitForSearch (-1);
+}
+
+bool Results::waitForSearch (int timeoutMs)
+{
+    if (! workerDone.wait ((double) timeoutMs))
+        return false;
+
+    // The worker has left run(): its thread ends within moments.
+    while (isThreadRunning())
+        juce::Thread::yield();
+
+    return true;
 }
 
 void Results::prepareSearch()
@@ -91,8 +104,13 @@ void Results::prepareSearch()
 
 void Results::startWorker()
 {
-    if (databasePath.isNotEmpty())
-        startThread();
+    if (databasePath.isEmpty())
+        return;
+
+    workerDone.reset();
+
+    if (! startThread())
+        workerDone.signal();
 }
 
 void Results::startSearch()
@@ -281,13 +299,74 @@ int Results::progressHandler (void* r)
     return static_cast<Results*> (r)->threadShouldExit() ? 1 : 0;
 }
 
+void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& typeTexts,
+                        std::unordered_set<int>& refreshed)
+{
+    {
+        const juce::ScopedLock sl (getLock());
+
+        for (const auto& row : rows)
+        {
+            auto* item = itemsById[row.id];
+
+            if (item == nullptr)
+            {
+                item = new TaggedItem (&model, row.id, row.quality, typeTexts.getReference (row.type));
+                items.add (item);
+                itemsById.set (row.id, item);
+
+                if (refreshing)
+                    refreshed.insert (row.id);
+            }
+            else if (refreshing && refreshed.insert (row.id).second)
+            {
+                // A file found again by a refresh gets its tags from the new rows.
+                item->getTags().clearQuick();
+            }
+
+            item->getTags().add (row.tag);
+        }
+
+        numRows.store (itemsById.size(), std::memory_order_release);
+    }
+
+    sendChangeMessage();
+}
+
+namespace
+{
+    /** The type texts met by one search, each decoded once. */
+    struct TypeTexts
+    {
+        juce::Array<juce::String> texts;
+        std::vector<std::string> bytes;
+
+        int indexOf (const char* data, int length)
+        {
+            for (size_t i = 0; i < bytes.size(); ++i)
+                if ((int) bytes[i].size() == length && (length == 0 || std::memcmp (bytes[i].data(), data, (size_t) length) == 0))
+                    return (int) i;
+
+            bytes.emplace_back (data != nullptr ? data : "", (size_t) length);
+            texts.add (SQLiteConnection::textFromUTF8 (data, length));
+            return (int) bytes.size() - 1;
+        }
+    };
+}
+
 void Results::run()
 {
+    struct DoneSignal
+    {
+        juce::WaitableEvent& event;
+        ~DoneSignal() { event.signal(); }
+    } doneSignal { workerDone };
+
     sendChangeMessage();
 
-    sqlite3* db = nullptr;
+    sqlite3* db = openOwnConnection (databasePath);
 
-    if (SQLiteConnection::openHandle (databasePath, db) != SQLITE_OK || db == nullptr)
+    if (db == nullptr)
     {
         lastResultCode = SQLITE_CANTOPEN;
         return;
@@ -321,56 +400,41 @@ void Results::run()
     {
         query.bindTo (statement);
 
-        // Rows of one type share one text object.
-        juce::Array<juce::String> typeTexts;
+        // Rows are taken into the set in small batches, one lock and one change message per
+        // batch; a batch is handed over early when rows come slowly.
+        constexpr size_t batchSize = 256;
+        constexpr juce::uint32 maxBatchAgeMs = 20;
+
+        TypeTexts typeTexts;
         std::unordered_set<int> refreshed;
+        std::vector<FoundRow> batch;
+        batch.reserve (batchSize);
+        auto batchStart = juce::Time::getMillisecondCounter();
 
         while (! threadShouldExit() && (rc = sqlite3_step (statement)) == SQLITE_ROW)
         {
-            const int id = sqlite3_column_int (statement, 0);
-            const int tag = sqlite3_column_int (statement, 1);
-            const double quality = sqlite3_column_double (statement, 2);
             const auto* typeBytes = (const char*) sqlite3_column_text (statement, 3);
             const int typeLength = sqlite3_column_bytes (statement, 3);
 
+            batch.push_back ({ sqlite3_column_int (statement, 0),
+                               sqlite3_column_int (statement, 1),
+                               sqlite3_column_double (statement, 2),
+                               typeTexts.indexOf (typeBytes, typeLength) });
+
+            if (batch.size() >= batchSize
+                 || ((batch.size() & 15) == 0 && juce::Time::getMillisecondCounter() - batchStart > maxBatchAgeMs))
             {
-                const juce::ScopedLock sl (getLock());
-                auto* item = itemsById[id];
-
-                if (item == nullptr)
-                {
-                    const juce::String* typeText = nullptr;
-
-                    for (auto& t : typeTexts)
-                        if ((int) t.getNumBytesAsUTF8() == typeLength
-                             && (typeLength == 0 || std::memcmp (t.toRawUTF8(), typeBytes, (size_t) typeLength) == 0))
-                            typeText = &t;
-
-                    if (typeText == nullptr)
-                    {
-                        typeTexts.add (SQLiteConnection::textFromUTF8 (typeBytes, typeLength));
-                        typeText = &typeTexts.getReference (typeTexts.size() - 1);
-                    }
-
-                    item = new TaggedItem (&model, id, quality, *typeText);
-                    items.add (item);
-                    itemsById.set (id, item);
-                    numRows.store (itemsById.size(), std::memory_order_release);
-                    refreshed.insert (id);
-                }
-                else if (refreshing && refreshed.insert (id).second)
-                {
-                    // A file found again by a refresh gets its tags from the new rows.
-                    item->getTags().clearQuick();
-                }
-
-                item->getTags().add (tag);
+                takeRows (batch, typeTexts.texts, refreshed);
+                batch.clear();
+                batchStart = juce::Time::getMillisecondCounter();
             }
-
-            sendChangeMessage();
         }
+
+        if (! batch.empty())
+            takeRows (batch, typeTexts.texts, refreshed);
     }
 
+    lastRowTime = juce::Time::getMillisecondCounterHiRes();
     lastResultCode = rc;
 
     if (rc == SQLITE_DONE)

@@ -3,6 +3,8 @@
 #include <JuceHeader.h>
 #include <sqlite3.h>
 #include <atomic>
+#include <unordered_set>
+#include <vector>
 #include "SearchQuery.h"
 #include "TaggedItem.h"
 #include "TaggedItemSelection.h"
@@ -68,6 +70,10 @@ public:
     /** Ends a running search and waits until its worker has ended. */
     void stopSearch();
 
+    /** Waits until a running search has reached its last row (or was stopped); true when no
+        search runs any more. */
+    bool waitForSearch (int timeoutMs = -1);
+
     /** Empties the set and the row selection. */
     void clear();
 
@@ -118,6 +124,10 @@ public:
     /** The result code that ended the last search's stepping. */
     int getLastResultCode() const noexcept               { return lastResultCode.load(); }
 
+    /** When the last search had taken its last row into the set
+        (juce::Time::getMillisecondCounterHiRes). */
+    double getLastRowTime() const noexcept               { return lastRowTime.load(); }
+
     /** The number of searches that ran to their last row. */
     int getNumCompletedSearches() const noexcept         { return numCompleted.load(); }
 
@@ -157,7 +167,13 @@ private:
     sqlite3* workerConnection = nullptr;
     std::atomic<int> lastResultCode { SQLITE_OK };
     std::atomic<int> numCompleted { 0 };
+    std::atomic<double> lastRowTime { 0.0 };
     bool refreshing = false;
+    juce::WaitableEvent workerDone { true };
+
+    struct FoundRow { int id, tag; double quality; int type; };
+    void takeRows (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& typeTexts,
+                   std::unordered_set<int>& refreshed);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Results)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Results)

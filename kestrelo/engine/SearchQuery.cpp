@@ -1,4 +1,5 @@
 #include "SearchQuery.h"
+#include "SQLiteConnection.h"
 #include <locale>
 #include <sstream>
 
@@ -13,7 +14,7 @@ juce::String SearchClause::getOrderText (const juce::String& fileIdColumn) const
     }
 }
 
-void SearchQuery::bindTo (sqlite3_stmt* statement) const
+void SearchQuery::bindTo (sqlite3_stmt* statement, int firstIndex) const
 {
     if (statement == nullptr)
         return;
@@ -21,7 +22,7 @@ void SearchQuery::bindTo (sqlite3_stmt* statement) const
     for (int i = 0; i < values.size(); ++i)
     {
         const auto& v = values.getReference (i);
-        const int index = i + 1;
+        const int index = i + firstIndex;
 
         if (v.isInt() || v.isInt64() || v.isBool())
             sqlite3_bind_int64 (statement, index, (sqlite3_int64) v);
@@ -78,4 +79,24 @@ juce::String formatQualityForSql (double quality)
 juce::String quoteSqlText (const juce::String& text)
 {
     return "'" + text.replace ("'", "''") + "'";
+}
+
+sqlite3* openOwnConnection (const juce::String& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+
+    sqlite3* db = nullptr;
+
+    if (sqlite3_open_v2 (path.toRawUTF8(), &db, SQLiteConnection::openFlags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close (db);
+        return nullptr;
+    }
+
+    sqlite3_busy_timeout (db, SQLiteConnection::busyTimeoutMs);
+
+    // Reads map the file instead of copying every page through a read call.
+    sqlite3_exec (db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    return db;
 }

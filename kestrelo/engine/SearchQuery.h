@@ -43,8 +43,9 @@ struct SearchQuery
     juce::Array<juce::var> values;
 
     /** Binds the values to a prepared statement of text (integers and booleans as
-        integers, doubles as reals, everything else as UTF-8 text). */
-    void bindTo (sqlite3_stmt* statement) const;
+        integers, doubles as reals, everything else as UTF-8 text), the first value to the
+        parameter firstIndex. */
+    void bindTo (sqlite3_stmt* statement, int firstIndex = 1) const;
 };
 
 /** The search for the clause and the tag ids: one row (file, tag, quality, type) for every
@@ -64,3 +65,8 @@ juce::String formatQualityForSql (double quality);
 
 /** Text in single quotes for SQL, with every single quote doubled. */
 juce::String quoteSqlText (const juce::String& text);
+
+/** Opens a connection on the file for one thread's own reads (no locking inside SQLite, the
+    file mapped into memory), with the library's open flags and busy timeout; nullptr when it
+    cannot be opened. Only sqlite3_interrupt may be called on it from another thread. */
+sqlite3* openOwnConnection (const juce::String& path);

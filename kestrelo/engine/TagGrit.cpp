@@ -1,6 +1,6 @@
 #include "TagGrit.h"
 #include "Kestrelo.h"
-#include "SQLiteConnection.h"
+#include "TagCounter.h"
 
 TagGrit::TagGrit (Kestrelo& m)
     : model (&m)
@@ -48,10 +48,31 @@ void TagGrit::recount (bool all)
 {
     ++numRecounts;
 
-    if (all)
-        countTags (allCounts, {}, model->buildSearchClause (false));
+    const auto searchClause = model->buildSearchClause (true);
+    const auto selectedIds = getSelectedTagIds();
+    bool searchCounted = false;
 
-    countTags (selectionCounts, getSelectedTagIds(), model->buildSearchClause (true));
+    if (all)
+    {
+        const auto libraryClause = model->buildSearchClause (false);
+        const bool counted = countTags (allCounts, {}, libraryClause);
+
+        // With no search filter and no tag selected, the search is the whole library.
+        if (counted && selectedIds.isEmpty() && libraryClause.conditions == searchClause.conditions
+             && libraryClause.values == searchClause.values)
+        {
+            juce::HashMap<int, int> copy (101);
+            for (juce::HashMap<int, int>::Iterator i (allCounts); i.next();)
+                copy.set (i.getKey(), i.getValue());
+
+            selectionCounts.swapWith (copy);
+            searchCounted = true;
+        }
+    }
+
+    if (! searchCounted)
+        countTags (selectionCounts, selectedIds, searchClause);
+
     selectionCounts.sendChangeMessage();
 }
 
@@ -62,38 +83,15 @@ bool TagGrit::countTags (TagCounts& counts, const juce::Array<int>& tagIds, cons
     if (database == nullptr)
         return false;
 
-    const auto query = buildTagCountQuery (tagIds, clause);
     const juce::ScopedLock sl (database->getLock());
+    auto* db = TagCounter::openConnection (database->getFilePath());
 
-    SQLiteConnection connection (database->getFilePath());
-
-    if (! connection.isOpen())
+    if (db == nullptr)
         return false;
 
-    sqlite3_stmt* statement = nullptr;
-
-    if (sqlite3_prepare_v2 (connection.get(), query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(),
-                            &statement, nullptr) != SQLITE_OK)
-    {
-        sqlite3_finalize (statement);
-        return false;
-    }
-
-    query.bindTo (statement);
-
-    juce::HashMap<int, int> newCounts (101);
-    int rc;
-
-    while ((rc = sqlite3_step (statement)) == SQLITE_ROW)
-        newCounts.set (sqlite3_column_int (statement, 0), sqlite3_column_int (statement, 1));
-
-    sqlite3_finalize (statement);
-
-    if (rc != SQLITE_DONE)
-        return false;
-
-    counts.swapWith (newCounts);
-    return true;
+    const bool counted = TagCounter::count (db, tagIds, clause, counts);
+    sqlite3_close (db);
+    return counted;
 }
 
 void TagGrit::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -301,3 +301,26 @@ TEST (RowSelection, SelectAllRestartAndRowsWithoutItems)
     EXPECT_EQ (results.getSelectedIds(), juce::Array<int> ({ 4 }));
     EXPECT_EQ (results.getLastClickedItem(), nullptr);
 }
+
+TEST (ResultSet, ARestartDoesNotWaitForALockedDatabase)
+{
+    Library lib;
+    sqlite3* writer = nullptr;
+    ASSERT_EQ (sqlite3_open_v2 (lib.file.getFullPathName().toRawUTF8(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ (sqlite3_exec (writer, "BEGIN EXCLUSIVE TRANSACTION", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto& results = lib.model->getResults();
+    results.startSearch();
+    EXPECT_FALSE (results.waitForSearch (200));      // waits for the lock
+
+    results.startSearch();                           // ends the waiting worker, starts again
+    EXPECT_TRUE (results.isThreadRunning());
+    results.stopSearch();
+    EXPECT_FALSE (results.isThreadRunning());
+    EXPECT_EQ (results.getNumRows(), 0);
+
+    sqlite3_exec (writer, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close (writer);
+    lib.search();
+    EXPECT_EQ (lib.ids(), juce::Array<int> ({ 7, 5, 4, 3, 2, 1 }));
+}

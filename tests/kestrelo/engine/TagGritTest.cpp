@@ -1,4 +1,5 @@
 #include "SearchTestSupport.h"
+#include "TagCounter.h"
 
 using search_test::Library;
 using database_test::rows;
@@ -128,6 +129,10 @@ TEST (TagGrit, AFailingCountKeepsTheCounts)
     broken.conditions = " AND nosuchcolumn = 1";
     EXPECT_FALSE (grid.countTags (grid.getAllCounts(), {}, broken));
     EXPECT_EQ (grid.getAllCounts().getCount (1), 2);
+
+    database_test::exec (lib.file, "DROP TABLE tags_files");
+    EXPECT_FALSE (grid.countTags (grid.getAllCounts(), {}, lib.model->buildSearchClause (false)));
+    EXPECT_EQ (grid.getAllCounts().getCount (1), 2);
 }
 
 //==============================================================================
@@ -244,5 +249,49 @@ TEST (Tag, FlipTagsExchangesSortValues)
         ASSERT_TRUE (history.undo());
         EXPECT_EQ (rows (lib.file, "SELECT id || ':' || name || ',' || col || ',' || sort FROM tags WHERE deleted=0 ORDER BY id").joinIntoString ("|"),
                    "1:drums,0,0|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,1");
+    }
+}
+
+//==============================================================================
+TEST (TagCounter, GivesTheNumbersOfTheCountQuery)
+{
+    struct Case { const char* label; std::function<void (Library&)> set; juce::Array<int> ids; bool useFilters; };
+    const Case cases[] = {
+        { "library", [] (Library&) {}, {}, false },
+        { "one tag", [] (Library&) {}, { 4 }, true },
+        { "two tags", [] (Library&) {}, { 1, 4 }, true },
+        { "three tags", [] (Library&) {}, { 3, 4, 5 }, true },
+        { "a tag no file has", [] (Library&) {}, { 6 }, true },
+        { "text", [] (Library& l) { l.model->getSearchText().setName ("a"); }, {}, true },
+        { "text and tag", [] (Library& l) { l.model->getSearchText().setName ("a"); }, { 4 }, true },
+        { "quality and unrated", [] (Library& l) { l.model->getTagGrit().getQuality().setValue (0.5, nullptr);
+                                                   l.model->getTagGrit().getUnrated().setValue (1.0, nullptr); }, {}, true },
+        { "types", [] (Library& l) { l.filter ("WAV file")->setValue (1.0, nullptr);
+                                     l.filter ("Ogg-Vorbis file")->setValue (1.0, nullptr); }, {}, false },
+        { "random", [] (Library& l) { l.model->getRandom().setValue (1.0, nullptr); }, { 1 }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        Library lib;
+        c.set (lib);
+        const auto clause = lib.model->buildSearchClause (c.useFilters);
+        auto* db = TagCounter::openConnection (lib.file.getFullPathName());
+        ASSERT_NE (db, nullptr);
+
+        juce::HashMap<int, int> fast, split, reference;
+        EXPECT_TRUE (TagCounter::count (db, c.ids, clause, fast));
+        EXPECT_TRUE (TagCounter::count (db, c.ids, clause, split, 1));   // two threads, ids 1-3 and 4-7
+        EXPECT_TRUE (TagCounter::countWithQuery (db, c.ids, clause, reference));
+        sqlite3_close (db);
+
+        EXPECT_EQ (fast.size(), reference.size());
+        EXPECT_EQ (split.size(), reference.size());
+        for (juce::HashMap<int, int>::Iterator i (reference); i.next();)
+        {
+            EXPECT_EQ (fast[i.getKey()], i.getValue()) << "tag " << i.getKey();
+            EXPECT_EQ (split[i.getKey()], i.getValue()) << "tag " << i.getKey();
+        }
     }
 }

@@ -1,0 +1,314 @@
+#include "TagCounter.h"
+#include "SQLiteConnection.h"
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace
+{
+    struct Statement
+    {
+        Statement (sqlite3* db, const juce::String& text)
+        {
+            ok = sqlite3_prepare_v2 (db, text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), &handle, nullptr) == SQLITE_OK
+                   && handle != nullptr;
+        }
+
+        ~Statement()                                     { sqlite3_finalize (handle); }
+
+        sqlite3_stmt* handle = nullptr;
+        bool ok = false;
+    };
+
+    /** Ids as flags while they are small, as a hash set beyond that. */
+    struct IdSet
+    {
+        static constexpr juce::int64 flagLimit = 1 << 24;
+
+        void add (juce::int64 id)
+        {
+            if (id >= 0 && id < flagLimit)
+            {
+                if ((size_t) id >= flags.size())
+                    flags.resize (juce::jmax ((size_t) id + 1, flags.size() * 2), false);
+
+                flags[(size_t) id] = true;
+            }
+            else
+            {
+                others.insert (id);
+            }
+        }
+
+        bool contains (juce::int64 id) const
+        {
+            if (id >= 0 && id < flagLimit)
+                return (size_t) id < flags.size() && flags[(size_t) id];
+
+            return others.count (id) != 0;
+        }
+
+        std::vector<bool> flags;
+        std::unordered_set<juce::int64> others;
+    };
+
+    /** Counts by tag id: an array for the usual small ids, a map beyond that. */
+    struct PerTag
+    {
+        static constexpr int arrayLimit = 1 << 16;
+
+        void add (int tag)
+        {
+            if (tag >= 0 && tag < arrayLimit)
+            {
+                if ((size_t) tag >= small.size())
+                    small.resize ((size_t) tag * 2 + 1, 0);
+
+                ++small[(size_t) tag];
+            }
+            else
+            {
+                ++large[tag];
+            }
+        }
+
+        void addAll (const PerTag& other)
+        {
+            if (other.small.size() > small.size())
+                small.resize (other.small.size(), 0);
+
+            for (size_t i = 0; i < other.small.size(); ++i)
+                small[i] += other.small[i];
+
+            for (auto& entry : other.large)
+                large[entry.first] += entry.second;
+        }
+
+        std::vector<int> small;
+        std::unordered_map<int, int> large;
+    };
+}
+
+sqlite3* TagCounter::openConnection (const juce::String& path)
+{
+    return openOwnConnection (path);
+}
+
+namespace
+{
+    /** The counts of the files with ids in [low, high). */
+    struct RangeCount
+    {
+        PerTag perTag;
+        int numMatching = 0;
+        int taggedFiles = 0;
+        bool ok = false;
+    };
+
+    void countRange (sqlite3* db, const SearchClause& clause, const juce::Array<int>& sortedIds,
+                     juce::int64 low, juce::int64 high, RangeCount& result)
+    {
+        // One read transaction, so both statements see the same library.
+        sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
+
+        struct EndRead
+        {
+            sqlite3* db;
+            ~EndRead() { sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr); }
+        } endRead { db };
+
+        // The files that match the clause, as flags by id.
+        IdSet matching;
+        {
+            Statement files (db, "SELECT id FROM data WHERE id >= ?1 AND id < ?2 " + clause.conditions);
+
+            if (! files.ok)
+                return;
+
+            sqlite3_bind_int64 (files.handle, 1, low);
+            sqlite3_bind_int64 (files.handle, 2, high);
+            SearchQuery { {}, clause.values }.bindTo (files.handle, 3);
+            int rc;
+
+            while ((rc = sqlite3_step (files.handle)) == SQLITE_ROW)
+            {
+                matching.add (sqlite3_column_int64 (files.handle, 0));
+                ++result.numMatching;
+            }
+
+            if (rc != SQLITE_DONE)
+                return;
+        }
+
+        if (result.numMatching == 0)
+        {
+            result.ok = true;
+            return;
+        }
+
+        // In file order (the unique index on file and tag), so one file's tags come together.
+        Statement assignments (db, "SELECT file,tag FROM tags_files WHERE file >= ?1 AND file < ?2 ORDER BY file,tag");
+
+        if (! assignments.ok)
+            return;
+
+        sqlite3_bind_int64 (assignments.handle, 1, low);
+        sqlite3_bind_int64 (assignments.handle, 2, high);
+
+        juce::Array<int> fileTags;
+
+        auto countFile = [&]
+        {
+            if (fileTags.isEmpty())
+                return;
+
+            ++result.taggedFiles;
+
+            for (auto id : sortedIds)
+                if (! fileTags.contains (id))
+                    return;
+
+            for (auto tag : fileTags)
+                result.perTag.add (tag);
+        };
+
+        juce::int64 current = 0;
+        int rc;
+
+        while ((rc = sqlite3_step (assignments.handle)) == SQLITE_ROW)
+        {
+            const auto file = sqlite3_column_int64 (assignments.handle, 0);
+
+            if (! matching.contains (file))
+                continue;
+
+            if (fileTags.isEmpty() || file != current)
+            {
+                countFile();
+                fileTags.clearQuick();
+                current = file;
+            }
+
+            fileTags.add (sqlite3_column_int (assignments.handle, 1));
+        }
+
+        countFile();
+        result.ok = rc == SQLITE_DONE;
+    }
+
+    /** The smallest and largest file id; false when there are no files. */
+    bool getFileRange (sqlite3* db, juce::int64& low, juce::int64& high)
+    {
+        Statement range (db, "SELECT (SELECT min(id) FROM data),(SELECT max(id) FROM data)");
+
+        if (! range.ok || sqlite3_step (range.handle) != SQLITE_ROW
+             || sqlite3_column_type (range.handle, 0) == SQLITE_NULL)
+            return false;
+
+        low = sqlite3_column_int64 (range.handle, 0);
+        high = sqlite3_column_int64 (range.handle, 1);
+        return true;
+    }
+}
+
+bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
+                        juce::HashMap<int, int>& counts, int threshold)
+{
+    if (db == nullptr)
+        return false;
+
+    juce::Array<int> sortedIds (tagIds);
+    sortedIds.sort();
+
+    juce::int64 low = 0, high = -1;
+    RangeCount lower, upper;
+
+    {
+        // The data table's id range, checked in a statement of its own (so a data table that is
+        // missing fails here, like the query does).
+        Statement probe (db, "SELECT id FROM data WHERE 1=1 " + clause.conditions + " LIMIT 0");
+
+        if (! probe.ok)
+            return false;
+    }
+
+    if (! getFileRange (db, low, high))
+    {
+        lower.ok = upper.ok = true;
+    }
+    else if (high - low + 1 < threshold)
+    {
+        countRange (db, clause, sortedIds, low, high + 1, lower);
+        upper.ok = true;
+    }
+    else
+    {
+        // A large library: the upper half of the file ids is counted on a helper thread with a
+        // connection of its own, while this thread counts the lower half.
+        const auto middle = low + (high + 1 - low) / 2;
+        const juce::String path (sqlite3_db_filename (db, "main"));
+
+        std::thread helper ([&]
+        {
+            if (auto* own = openOwnConnection (path))
+            {
+                countRange (own, clause, sortedIds, middle, high + 1, upper);
+                sqlite3_close (own);
+            }
+        });
+
+        countRange (db, clause, sortedIds, low, middle, lower);
+        helper.join();
+    }
+
+    if (! lower.ok || ! upper.ok)
+        return false;
+
+    auto& perTag = lower.perTag;
+    perTag.addAll (upper.perTag);
+
+    counts.clear();
+
+    for (size_t tag = 0; tag < perTag.small.size(); ++tag)
+        if (perTag.small[tag] > 0)
+            counts.set ((int) tag, perTag.small[tag]);
+
+    for (auto& entry : perTag.large)
+        counts.set (entry.first, entry.second);
+
+    // Files without tags count under 0, as the NULL tag of the query does; with tag ids
+    // no such file is part of the search.
+    const int untagged = lower.numMatching + upper.numMatching - lower.taggedFiles - upper.taggedFiles;
+
+    if (sortedIds.isEmpty() && untagged > 0)
+        counts.set (0, counts[0] + untagged);
+
+    return true;
+}
+
+bool TagCounter::countWithQuery (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
+                                 juce::HashMap<int, int>& counts)
+{
+    if (db == nullptr)
+        return false;
+
+    const auto query = buildTagCountQuery (tagIds, clause);
+    Statement statement (db, query.text);
+
+    if (! statement.ok)
+        return false;
+
+    query.bindTo (statement.handle);
+    juce::HashMap<int, int> newCounts (101);
+    int rc;
+
+    while ((rc = sqlite3_step (statement.handle)) == SQLITE_ROW)
+        newCounts.set (sqlite3_column_int (statement.handle, 0), sqlite3_column_int (statement.handle, 1));
+
+    if (rc != SQLITE_DONE)
+        return false;
+
+    counts.swapWith (newCounts);
+    return true;
+}

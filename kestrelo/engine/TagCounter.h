@@ -1,0 +1,38 @@
+#pragma once
+
+#include <JuceHeader.h>
+#include <sqlite3.h>
+#include "SearchQuery.h"
+
+/** Counts, per tag, the files of a search: the files that match the clause and carry every
+    one of the tag ids; each tag of such a file counts the file once, and without tag ids a
+    matching file without tags counts under tag 0.
+
+    The numbers are those of the count query (buildTagCountQuery), which groups every row of
+    the search by tag. That query sorts all assignments of the matching files, which takes far
+    too long on a large library; count reads the matching file ids once and the assignments
+    once, in file order, and adds them up as it goes (on a large library the upper half of the
+    file ids on a helper thread with a connection of its own; each half is one read
+    transaction).
+*/
+class TagCounter
+{
+public:
+    /** Counts on the connection into counts (emptied first); false when a statement fails,
+        in which case counts are left as they were. */
+    static bool count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
+                       juce::HashMap<int, int>& counts, int threshold = parallelThreshold);
+
+    /** The same numbers from the count query itself (buildTagCountQuery). */
+    static bool countWithQuery (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
+                                juce::HashMap<int, int>& counts);
+
+    /** From a range of this many file ids on, two threads count, each half of the ids. */
+    static constexpr int parallelThreshold = 20000;
+
+    /** Opens a connection for counting on the file (one thread only); nullptr on failure. */
+    static sqlite3* openConnection (const juce::String& path);
+
+private:
+    TagCounter() = delete;
+};
