@@ -1,58 +1,117 @@
 #include "Kestrelo.h"
-#include "LibrarySchema.h"
-#include "SQLBatchStatement.h"
+#include "MissingFileQueue.h"
+#include "DialogService.h"
+#include "TaggedItem.h"
+#include "ParameterPropertyComp.h"
+#include "DBResetButton.h"
+#include "FilePropertyComp.h"
 
-Kestrelo::Kestrelo()
-    : database (std::make_unique<SQLLiteDB>())
+//==============================================================================
+/** The receiver of a relocated file of one row: it stays with the model, so a relocation
+    still reaches the row after the result list (and its items) were replaced. */
+class Kestrelo::RowRelocator : public FileReciever
 {
+public:
+    RowRelocator (Kestrelo& m, int rowId) : model (m), id (rowId) {}
+
+    bool canReceiveFile (const juce::File& file) override    { return file.existsAsFile(); }
+    void receiveFile (const juce::File& file) override       { model.relocateRow (id, file); }
+
+    Kestrelo& model;
+    const int id;
+};
+
+//==============================================================================
+Kestrelo::Listener::~Listener()
+{
+    if (auto* m = model.get())
+        m->removeListener (this);
+}
+
+void Kestrelo::Listener::listenTo (Kestrelo* m)
+{
+    if (auto* old = model.get())
+        old->removeListener (this);
+
+    model = m;
+
+    if (m != nullptr)
+        m->addListener (this);
+}
+
+//==============================================================================
+Kestrelo::Kestrelo()
+    : player (std::make_unique<AudioFilePlayer>())
+{
+    initialise (LibrarySchema::getDefaultDatabaseFile());
+}
+
+Kestrelo::Kestrelo (const juce::File& databaseFile)
+    : player (std::make_unique<AudioFilePlayer>())
+{
+    initialise (databaseFile);
+}
+
+void Kestrelo::initialise (const juce::File& databaseFile)
+{
+    database = std::make_unique<SQLLiteDB>();
     database->addClient (this);
+
+    previewHandler = player.get();
+    results.addChangeListener (this);
+
+    // The descriptions of the rating, "listen" and "random" come from the text table once it
+    // exists; until then the parameters show their names.
 
     random.disableUndo();
     random.addListener (this);
+
+    // Ratings are written from the parameter's synchronous notice, so that only the user's
+    // edits are written, never the value the selection puts there to show it.
+    rating.addListener (this);
 
     tagGrit.getTagSelection().addChangeListener (this);
     tagGrit.getQuality().addChangeListener (this);
     tagGrit.getUnrated().addChangeListener (this);
     searchText.addChangeListener (this);
+
+    if (! openDatabase (databaseFile))
+    {
+        loadTags();
+        searchConditionsChanged();
+    }
 }
 
 Kestrelo::~Kestrelo()
 {
+    results.removeChangeListener (this);
     tagGrit.getTagSelection().removeChangeListener (this);
     tagGrit.getQuality().removeChangeListener (this);
     tagGrit.getUnrated().removeChangeListener (this);
     searchText.removeChangeListener (this);
     random.removeListener (this);
+    rating.removeListener (this);
 
     for (auto* filter : typeFilters)
         filter->removeListener (this);
 
+    cancelPendingUpdate();
     results.stopSearch();
+    flushPendingRating();
+    cleanupOrphans();
+
     masterReference.clear();
+    relocators.clear();
     database.reset();
+
+    selectedIds.clear();
+    listeners.clear();
+    previewItem = nullptr;
+    typeFilterMap.clear();
+    typeFilters.clear();
 }
 
 //==============================================================================
-bool Kestrelo::openDatabase (const juce::File& file)
-{
-    if (! database->canReceiveFile (file))
-        return false;
-
-    return database->setFile (file);
-}
-
-bool Kestrelo::prepareDatabaseFile (const juce::File& file)
-{
-    const auto seed = LibrarySchema::TagSeed::fromDefaultFile (tagGrit.getNumColumns(), tagGrit.getNumRows());
-    return LibrarySchema::check (file, seed).usable;
-}
-
-void Kestrelo::databaseChanged (SQLLiteDB*)
-{
-    loadTags();
-    searchConditionsChanged();
-}
-
 void Kestrelo::registerFileTypes()
 {
     for (auto& descriptor : TaggedItemTypeDescriptor::createFileTypes())
@@ -79,58 +138,416 @@ void Kestrelo::setPreviewHandler (TaggedItemHandler* handler)
 
 void Kestrelo::stopPreview()
 {
-    // The preview player stops its files here once it exists; nothing plays before that.
+    if (player != nullptr)
+        player->stop();
 }
 
-void Kestrelo::queueMissingFile (int id, const juce::File& file)
+//==============================================================================
+bool Kestrelo::openDatabase (const juce::File& file)
 {
-    if (missingIds.contains (id))
+    if (file.getFullPathName().isEmpty() || ! database->canReceiveFile (file))
+        return false;
+
+    return database->setFile (file);
+}
+
+bool Kestrelo::prepareDatabaseFile (const juce::File& file)
+{
+    const auto seed = LibrarySchema::TagSeed::fromDefaultFile (tagGrit.getNumColumns(), tagGrit.getNumRows());
+    const auto result = LibrarySchema::check (file, seed);
+
+    if (result.usable && result.tagsTableCreated)
+        cellsToName.addArray (result.cellsWithoutName);
+
+    return result.usable;
+}
+
+void Kestrelo::createSchema()
+{
+    if (database->getFilePath().isEmpty())
         return;
 
-    missingIds.add (id);
-    missingFiles.add (file);
+    prepareDatabaseFile (juce::File (database->getFilePath()));
+
+    // The names of the empty cells of a new library are asked for while the program shows a
+    // window; otherwise they wait until the tag browser asks for them (askForTagNames).
+    if (! cellsToName.isEmpty() && juce::Desktop::getInstance().getNumComponents() > 0)
+        triggerAsyncUpdate();
+}
+
+void Kestrelo::databaseChanged (SQLLiteDB*)
+{
+    createSchema();
+    loadTags();
+    searchConditionsChanged();
+}
+
+bool Kestrelo::isExistingLibrary (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() == 0 || ! SQLLiteDB::isAcceptableDatabaseFile (file))
+        return false;
+
+    sqlite3* db = nullptr;
+    bool complete = sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+
+    for (auto& table : LibrarySchema::getTableNames())
+    {
+        if (! complete)
+            break;
+
+        const auto probe = LibrarySchema::getProbeStatement (table);
+        sqlite3_stmt* statement = nullptr;
+        complete = sqlite3_prepare_v2 (db, probe.toRawUTF8(), (int) probe.getNumBytesAsUTF8(), &statement, nullptr) == SQLITE_OK;
+        sqlite3_finalize (statement);
+    }
+
+    sqlite3_close (db);
+    return complete;
 }
 
 //==============================================================================
 void Kestrelo::loadTags()
 {
+    juce::Array<LibraryEdits::TagRow> rows;
+    LibraryEdits::readTags (*database, rows);
+
     juce::OwnedArray<Tag> newTags;
 
-    if (database->query ("SELECT col,name,id,sort FROM tags WHERE deleted = 0 ORDER BY sort")
-         || database->getNumResults() > 0)
-    {
-        for (int row = database->getNumRows (0); --row >= 0;)
-            newTags.add (new Tag (this,
-                                  database->getText (0, row, 2).getIntValue(),
-                                  database->getText (0, row, 0).getIntValue(),
-                                  database->getText (0, row, 1),
-                                  database->getText (0, row, 3).getIntValue()));
-    }
+    for (auto& row : rows)
+        newTags.add (new Tag (this, row.id, row.col, row.name, row.sort));
 
     tagCollection.replaceTags (newTags);
     tagGrit.updateCounts (true);
 }
 
-void Kestrelo::runTagBatch (const juce::String& sqlText, const juce::Array<int>& fileIds)
+bool Kestrelo::addTag (const juce::String& name, int column, int sort)
 {
-    SQLBatchStatement batch (sqlText, database.get());
+    if (name.isEmpty())
+    {
+        juce::WeakReference<Kestrelo> weakThis (this);
 
-    for (int i = fileIds.size(); --i >= 0;)
-        batch.addRow ({ fileIds.getUnchecked (i) });
+        DialogService::getCurrent().askText ("add tag", "add multiple text by dividing texts with a \";\"", {}, nullptr,
+            [weakThis, column, sort] (bool ok, juce::String text)
+            {
+                if (auto* self = weakThis.get())
+                {
+                    if (ok && text.isNotEmpty())
+                    {
+                        self->addTag (text, column, sort);
+                        self->loadTags();
+                    }
 
-    batch.commit();
+                    // Asking for the next unnamed cell of a new library goes on after an
+                    // answer; a cancel ends the asking.
+                    if (ok)
+                        self->askForTagNames();
+                    else
+                        self->cellsToName.clear();
+                }
+            });
+
+        return false;
+    }
+
+    if (LibrarySchema::addTags (*database, name, column, sort))
+        return true;
+
+    reportWriteFailure ("the tag \"" + name + "\"");
+    return false;
 }
 
-void Kestrelo::assignTag (const juce::Array<int>& fileIds, int tagId)
+void Kestrelo::askForTagNames()
 {
-    runTagBatch ("INSERT OR IGNORE INTO tags_files (file,tag) VALUES (?," + juce::String (tagId) + ")", fileIds);
-    tagGrit.updateCounts (true);
+    if (cellsToName.isEmpty())
+        return;
+
+    const auto cell = cellsToName.removeAndReturn (0);
+    addTag ({}, cell.column, cell.sort);
 }
 
-void Kestrelo::unassignTag (const juce::Array<int>& fileIds, int tagId)
+//==============================================================================
+int Kestrelo::addFiles (const juce::StringArray& paths, const juce::Array<int>& tagIds)
 {
-    runTagBatch ("DELETE FROM tags_files WHERE tag=" + juce::String (tagId) + " AND file=?", fileIds);
+    // The worker of the last search must not go on adding its rows to the list of new files.
+    results.stopSearch();
+    results.clear();
+
+    const auto tags = tagIds.isEmpty() ? tagGrit.getSelectedTagIds() : tagIds;
+
+    LibraryEdits::FileCollector collector (getAudioFormatName);
+
+    for (int i = paths.size(); --i >= 0;)
+        if (juce::File::isAbsolutePath (paths[i]))
+            collector.collect (juce::File (paths[i]));
+
+    juce::Array<LibraryEdits::AddedFile> added;
+
+    if (! LibraryEdits::addFiles (*database, collector.getFiles(), tags, added))
+    {
+        reportWriteFailure (juce::String (collector.getFiles().size()) + " files");
+        searchConditionsChanged();
+        return 0;
+    }
+
+    for (auto& file : added)
+    {
+        auto* item = new TaggedItem (this, file.id, file.quality, file.type);
+        item->getTags() = tags;
+        results.addItem (item);
+    }
+
+    results.selectAll();
     tagGrit.updateCounts (true);
+    return added.size();
+}
+
+bool Kestrelo::importFile (const juce::String& name, const juce::String& type, const juce::String& path,
+                           const juce::Array<int>& tagIds)
+{
+    if (LibraryEdits::importFile (*database, name, type, path, tagIds) < 0)
+    {
+        reportWriteFailure ("\"" + name + "\"");
+        return false;
+    }
+
+    results.refreshSearch();
+    return true;
+}
+
+bool Kestrelo::setQuality (const juce::Array<TaggedItem*>& items, double quality)
+{
+    juce::Array<int> ids;
+
+    for (auto* item : items)
+        ids.add (item->getId());
+
+    if (! LibraryEdits::setQuality (*database, ids, quality))
+    {
+        reportWriteFailure ("the rating of " + juce::String (ids.size()) + " files");
+        return false;
+    }
+
+    for (int i = items.size(); --i >= 0;)
+        items.getUnchecked (i)->setQuality (quality);
+
+    return true;
+}
+
+bool Kestrelo::assignTag (const juce::Array<int>& fileIds, int tagId)
+{
+    const bool stored = LibraryEdits::assignTag (*database, fileIds, tagId);
+
+    if (! stored)
+        reportWriteFailure ("the tag of " + juce::String (fileIds.size()) + " files");
+
+    tagGrit.updateCounts (true);
+    return stored;
+}
+
+bool Kestrelo::unassignTag (const juce::Array<int>& fileIds, int tagId)
+{
+    const bool stored = LibraryEdits::unassignTag (*database, fileIds, tagId);
+
+    if (! stored)
+        reportWriteFailure ("the tag of " + juce::String (fileIds.size()) + " files");
+
+    tagGrit.updateCounts (true);
+    return stored;
+}
+
+void Kestrelo::cleanupOrphans()
+{
+    if (database != nullptr && database->getFilePath().isNotEmpty())
+        LibraryEdits::cleanupOrphans (*database);
+}
+
+void Kestrelo::reportWriteFailure (const juce::String& what)
+{
+    ++numWriteErrors;
+    lastWriteError = "Could not store " + what + " in the database " + database->getFilePath()
+                       + " (the disk may be full, the file read-only or in use by another program).";
+    DialogService::getCurrent().showMessage ("write failed", lastWriteError, nullptr);
+}
+
+//==============================================================================
+void Kestrelo::queueMissingFile (int id, const juce::File& file)
+{
+    if (id < 1 || missingIds.contains (id))
+        return;
+
+    missingIds.add (id);
+    missingFiles.add (file);
+
+    RowRelocator* relocator = nullptr;
+
+    for (auto* r : relocators)
+        if (r->id == id)
+            relocator = r;
+
+    if (relocator == nullptr)
+        relocator = relocators.add (new RowRelocator (*this, id));
+
+    ::queueMissingFile (relocator, file);
+}
+
+bool Kestrelo::relocateRow (int id, const juce::File& newFile)
+{
+    const bool stored = LibraryEdits::setPath (*database, id, newFile.getFullPathName());
+
+    if (! stored)
+    {
+        reportWriteFailure ("the new place of " + newFile.getFileName());
+        return false;
+    }
+
+    missingIds.removeFirstMatchingValue (id);
+
+    if (auto* item = findItem (id))
+    {
+        TaggedItem fresh (this, id, item->getQuality(), {});
+        fresh.loadRow();
+        fresh.getTags() = item->getTags();
+        item->copyFrom (fresh);
+    }
+
+    return true;
+}
+
+TaggedItem* Kestrelo::findItem (int id)
+{
+    const juce::ScopedLock sl (results.getLock());
+
+    for (int row = 0; row < results.getNumRows(); ++row)
+        if (auto* item = results.getItem (row); item != nullptr && item->getId() == id)
+            return item;
+
+    return nullptr;
+}
+
+//==============================================================================
+TaggedItem* Kestrelo::getLastSelectedItem()
+{
+    return results.getLastClickedItem();
+}
+
+void Kestrelo::addListener (Listener* listener)
+{
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void Kestrelo::removeListener (Listener* listener)
+{
+    listeners.removeAllInstancesOf (listener);
+}
+
+void Kestrelo::handleRowClick (int row, juce::ModifierKeys modifiers)
+{
+    flushPendingRating();
+    results.handleRowClick (row, modifiers);
+    selectionChanged (modifiers, true);
+}
+
+void Kestrelo::selectionChanged (juce::ModifierKeys modifiers, bool force)
+{
+    selectedIds.clearQuick();
+
+    {
+        const juce::ScopedLock sl (results.getLock());
+        const auto& rows = results.getSelectedRows();
+
+        for (int i = rows.size(); --i >= 0;)
+            if (auto* item = results.getItem (rows[i]))
+                selectedIds.add (item->getId());
+    }
+
+    // The result set also tells of every batch of rows a search brings; only a change of the
+    // selection itself is handled.
+    if (! force && selectedIds == lastHandledIds && results.getLastClickedRow() == lastHandledRow)
+        return;
+
+    lastHandledIds = selectedIds;
+    lastHandledRow = results.getLastClickedRow();
+
+    // An edit of the rating made for the previous selection is written to that selection.
+    flushPendingRating();
+
+    auto* item = getLastSelectedItem();
+
+    if (item == nullptr || listen.getValue() == 0.0)
+        return;
+
+    {
+        const juce::ScopedValueSetter<bool> showing (showingSelectedRating, true);
+        rating.setValue (item->getQuality(), nullptr);
+    }
+
+    if (! modifiers.isAltDown())
+    {
+        if (auto* again = getLastSelectedItem())
+        {
+            previewItem = again;
+            again->sendToHandler();
+        }
+    }
+
+    if (auto* selected = getLastSelectedItem())
+    {
+        for (int i = listeners.size(); --i >= 0;)
+        {
+            TaggedItem copy (*selected);
+            listeners.getUnchecked (i)->itemSelected (copy, selectedIds);
+        }
+    }
+}
+
+void Kestrelo::flushPendingRating()
+{
+    if (! ratingWritePending)
+        return;
+
+    ratingWritePending = false;
+    const auto ids = pendingRatingIds;
+    const auto quality = pendingRating;
+    pendingRatingIds.clear();
+
+    if (ids.isEmpty())
+        return;
+
+    if (! LibraryEdits::setQuality (*database, ids, quality))
+    {
+        reportWriteFailure ("the rating of " + juce::String (ids.size()) + " files");
+
+        // The rating shown goes back to what is stored.
+        if (auto* item = getLastSelectedItem())
+        {
+            const juce::ScopedValueSetter<bool> showing (showingSelectedRating, true);
+            rating.setValue (item->getQuality(), nullptr);
+        }
+
+        return;
+    }
+
+    juce::HashMap<int, TaggedItem*> byId (juce::jmax (101, ids.size() * 2));
+
+    {
+        const juce::ScopedLock sl (results.getLock());
+
+        for (int row = 0; row < results.getNumRows(); ++row)
+            if (auto* item = results.getItem (row))
+                byId.set (item->getId(), item);
+    }
+
+    for (int i = ids.size(); --i >= 0;)
+        if (byId.contains (ids.getUnchecked (i)))
+            byId[ids.getUnchecked (i)]->setQuality (quality);
+}
+
+void Kestrelo::handleAsyncUpdate()
+{
+    flushPendingRating();
+
+    if (! cellsToName.isEmpty() && juce::Desktop::getInstance().getNumComponents() > 0)
+        askForTagNames();
 }
 
 //==============================================================================
@@ -140,7 +557,7 @@ juce::StringArray Kestrelo::getEnabledTypeTexts()
 
     for (auto* filter : typeFilters)
         if (filter->isOn())
-            texts.add (quoteSqlText (filter->getTypeText()));
+            texts.add (::quoteSqlText (filter->getTypeText()));
 
     return texts;
 }
@@ -188,18 +605,101 @@ SearchClause Kestrelo::buildSearchClause (bool useFilters)
 
 void Kestrelo::searchConditionsChanged()
 {
+    flushPendingRating();
     results.startSearch();
     tagGrit.updateCounts (false);
 }
 
 void Kestrelo::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == &tagGrit.getTagSelection() || source == &tagGrit.getQuality()
-         || source == &tagGrit.getUnrated() || source == &searchText)
+    if (source == &results)
+        selectionChanged (juce::ModifierKeys::getCurrentModifiersRealtime(), false);
+    else if (source == &tagGrit.getTagSelection() || source == &tagGrit.getQuality()
+              || source == &tagGrit.getUnrated() || source == &searchText)
         searchConditionsChanged();
 }
 
-void Kestrelo::parameterChanged (Parameter*, juce::UndoManager*)
+void Kestrelo::parameterChanged (Parameter* changed, juce::UndoManager*)
 {
+    if (changed == &rating)
+    {
+        if (showingSelectedRating)
+            return;
+
+        // A user's edit: written to the files selected now, once the edits of a burst (a
+        // slider drag) have settled.
+        pendingRating = rating.getValue();
+        pendingRatingIds = results.getSelectedIds();
+        ratingWritePending = true;
+        triggerAsyncUpdate();
+        return;
+    }
+
     searchConditionsChanged();
+}
+
+//==============================================================================
+void Kestrelo::writeXml (juce::XmlElement& element, int mode)
+{
+    tagGrit.getRows().addToParameterXml (element, mode, {});
+    tagGrit.getCols().addToParameterXml (element, mode, {});
+    player->getTuning().addToParameterXml (element, mode, {});
+    player->getVolume().addToParameterXml (element, mode, {});
+    listen.addToParameterXml (element, mode, {});
+    random.addToParameterXml (element, mode, {});
+    element.setAttribute ("database", database->getFilePath());
+}
+
+void Kestrelo::readXml (const juce::XmlElement& element, int mode, juce::UndoManager* history)
+{
+    tagGrit.getRows().restoreFromParameterXml (element, mode, history, {});
+    tagGrit.getCols().restoreFromParameterXml (element, mode, history, {});
+    player->getVolume().restoreFromParameterXml (element, mode, history, {});
+    player->getTuning().restoreFromParameterXml (element, mode, history, {});
+    listen.restoreFromParameterXml (element, mode, history, {});
+    random.restoreFromParameterXml (element, mode, history, {});
+
+    results.startSearch();
+
+    databaseNote.clear();
+
+    if (! element.hasAttribute ("database"))
+        return;
+
+    const auto path = element.getStringAttribute ("database");
+
+    if (path == database->getFilePath())
+        return;
+
+    // A state may come from another machine or another person: it only chooses among
+    // libraries that exist already. New database files are made by the user alone.
+    if (! juce::File::isAbsolutePath (path) || ! isExistingLibrary (juce::File (path)))
+    {
+        databaseNote = "The restored state names the database \"" + path
+                         + "\", which is missing or is no Kestrelo library; " + database->getFilePath()
+                         + " stays in use.";
+        return;
+    }
+
+    if (! openDatabase (juce::File (path)))
+        databaseNote = "The database \"" + path + "\" of the restored state could not be opened; "
+                         + database->getFilePath() + " stays in use.";
+}
+
+juce::Array<juce::PropertyComponent*> Kestrelo::getPropertyComponents()
+{
+    juce::Array<juce::PropertyComponent*> properties;
+    properties.add (new ParameterPropertyComp (&tagGrit.getCols()));
+    properties.add (new ParameterPropertyComp (&tagGrit.getRows()));
+    properties.add (new DBResetButton (this));
+    properties.add (new FilePropertyComp ("db", database.get(), "*.*", {}, "choose file"));
+
+    if (databaseNote.isNotEmpty())
+    {
+        auto* note = new juce::TextPropertyComponent (juce::Value (databaseNote), "restored database", 400, true, false);
+        note->setComponentID ("DatabaseNote");
+        properties.add (note);
+    }
+
+    return properties;
 }

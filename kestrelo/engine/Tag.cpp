@@ -92,21 +92,24 @@ void Tag::toggleAssignment()
 
     if (state == 2)
     {
-        m->unassignTag (ids, id);
+        // The items show what is stored: a write that failed changes none of them.
+        if (m->unassignTag (ids, id))
+        {
+            const juce::ScopedLock sl (results.getLock());
 
-        const juce::ScopedLock sl (results.getLock());
-
-        for (int i = selected.size(); --i >= 0;)
-            selected.getUnchecked (i)->getTags().removeAllInstancesOf (id);
+            for (int i = selected.size(); --i >= 0;)
+                selected.getUnchecked (i)->getTags().removeAllInstancesOf (id);
+        }
     }
     else
     {
-        m->assignTag (ids, id);
+        if (m->assignTag (ids, id))
+        {
+            const juce::ScopedLock sl (results.getLock());
 
-        const juce::ScopedLock sl (results.getLock());
-
-        for (auto* item : selected)
-            item->getTags().add (id);
+            for (auto* item : selected)
+                item->getTags().add (id);
+        }
     }
 
     sendChangeMessage();

@@ -1,0 +1,435 @@
+#include "TestSupport.h"
+#include "DatabaseTestSupport.h"
+#include "Kestrelo.h"
+#include "PelsoFileList.h"
+#include "DataFolders.h"
+
+using database_test::rows;
+using database_test::value;
+
+namespace
+{
+    /** A model on a library file of its own, with the file types registered. */
+    struct Model
+    {
+        explicit Model (const juce::File& dbFile)
+        {
+            model = std::make_unique<Kestrelo> (dbFile);
+            model->registerFileTypes();
+            settle();
+        }
+
+        Model() : Model (juce::File()) {}
+
+        ~Model()
+        {
+            model.reset();
+            testing_support::pumpMessages (10);
+        }
+
+        void settle()
+        {
+            auto& results = model->getResults();
+            EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! results.isThreadRunning(); }, 10000));
+            testing_support::pumpMessages (10);
+            model->flushPendingRating();
+        }
+
+        juce::File wav (const juce::String& relativePath)
+        {
+            auto file = folder / relativePath;
+            file.getParentDirectory().createDirectory();
+            database_test::writeWavFile (file);
+            return file;
+        }
+
+        juce::File dbFile() const                        { return juce::File (model->getDatabase()->getFilePath()); }
+
+        int idOf (const juce::File& file)
+        {
+            return value (dbFile(), "SELECT id FROM data WHERE path='" + file.getFullPathName().replace ("'", "''") + "'").getIntValue();
+        }
+
+        juce::String qualityOf (const juce::File& file)
+        {
+            return value (dbFile(), "SELECT quality FROM data WHERE id=" + juce::String (idOf (file)));
+        }
+
+        /** The row of the result list that shows the file, or -1. */
+        int rowOf (const juce::File& file)
+        {
+            auto& results = model->getResults();
+            for (int row = 0; row < results.getNumRows(); ++row)
+                if (auto* item = results.getItem (row); item != nullptr && item->getId() == idOf (file))
+                    return row;
+            return -1;
+        }
+
+        testing_support::TempFolder folder;
+        std::unique_ptr<Kestrelo> model;
+    };
+
+    juce::File libraryIn (const testing_support::TempFolder& folder, const juce::String& name = "lib.db")
+    {
+        return folder / name;
+    }
+
+    /** Writes the default tag file while it lives. */
+    struct DefaultTags
+    {
+        explicit DefaultTags (int numLines)
+        {
+            juce::StringArray lines;
+            for (int i = 1; i <= numLines; ++i)
+                lines.add ("tag " + juce::String (i));
+            file.getParentDirectory().createDirectory();
+            EXPECT_TRUE (file.replaceWithText (lines.joinIntoString ("\n")));
+        }
+
+        ~DefaultTags() { file.deleteFile(); }
+
+        juce::File file { LibrarySchema::getDefaultTagFile() };
+    };
+}
+
+TEST (KestreloModel, ANewLibraryGetsItsTablesAndTheDefaultTags)
+{
+    DefaultTags defaults (30);
+    testing_support::TempFolder folder;
+    auto file = libraryIn (folder);
+
+    {
+        Model m (file);
+        EXPECT_EQ (m.model->getDatabase()->getFilePath(), file.getFullPathName());
+        EXPECT_EQ (m.model->getTagCollection().size(), 30);
+        EXPECT_EQ (value (file, "SELECT col||':'||sort FROM tags WHERE name='tag 1'"), "0:0");
+        EXPECT_EQ (value (file, "SELECT col||':'||sort FROM tags WHERE name='tag 15'"), "0:14");
+        EXPECT_EQ (value (file, "SELECT col||':'||sort FROM tags WHERE name='tag 16'"), "1:0");
+        EXPECT_EQ (value (file, "SELECT col||':'||sort FROM tags WHERE name='tag 30'"), "1:14");
+        EXPECT_TRUE (Kestrelo::isExistingLibrary (file));
+        EXPECT_TRUE (m.model->getCellsToName().isEmpty());
+    }
+
+    // Opening the same file again changes nothing in it.
+    const auto before = rows (file, "SELECT * FROM tags ORDER BY id");
+    {
+        Model again (file);
+        EXPECT_EQ (again.model->getTagCollection().size(), 30);
+    }
+    EXPECT_EQ (rows (file, "SELECT * FROM tags ORDER BY id"), before);
+}
+
+TEST (KestreloModel, CellsWithoutADefaultNameWaitForTheUsersNames)
+{
+    DefaultTags defaults (28);
+    testing_support::TempFolder folder;
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.textAnswers.push_back ("first;second");
+
+    Model m (libraryIn (folder));
+    ASSERT_EQ (m.model->getCellsToName().size(), 2);
+    EXPECT_TRUE (dialogs.asked.isEmpty());      // no window is shown: nothing is asked yet
+
+    m.model->askForTagNames();                  // "first;second", then the cancelled second cell
+    testing_support::pumpMessages (10);
+
+    EXPECT_EQ (dialogs.asked, juce::StringArray ("add tag", "add tag"));
+    EXPECT_EQ (m.model->getTagCollection().size(), 30);
+    EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM tags WHERE name IN ('first','second')"), "2");
+    EXPECT_TRUE (m.model->getCellsToName().isEmpty());
+}
+
+TEST (KestreloModel, XmlHoldsTheSixParametersInOrderAndTheDatabase)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+
+    m.model->getTagGrit().getRows().setValue (20, nullptr);
+    m.model->getTagGrit().getCols().setValue (3, nullptr);
+    m.model->getListen().setValue (0, nullptr);
+    m.model->getRandom().setValue (1, nullptr);
+    m.model->getPlayer().getVolume().setValue (0.25, nullptr);
+
+    juce::XmlElement root ("state");
+    m.model->writeXml (root, 0);
+
+    juce::StringArray names;
+    for (auto* child : root.getChildIterator())
+        names.add (child->getStringAttribute ("name"));
+
+    EXPECT_EQ (names.joinIntoString (","), "rows,cols,tun,vol,listen,random");
+    EXPECT_EQ (root.getStringAttribute ("database"), m.dbFile().getFullPathName());
+
+    Model other (libraryIn (folder, "other.db"));
+    other.model->readXml (root, 0, nullptr);
+    other.settle();
+
+    EXPECT_EQ (other.model->getTagGrit().getRows().getValue(), 20);
+    EXPECT_EQ (other.model->getTagGrit().getCols().getValue(), 3);
+    EXPECT_EQ (other.model->getListen().getValue(), 0);
+    EXPECT_EQ (other.model->getRandom().getValue(), 1);
+    EXPECT_DOUBLE_EQ (other.model->getPlayer().getVolume().getValue(), m.model->getPlayer().getVolume().getValue());
+    EXPECT_EQ (other.model->getDatabase()->getFilePath(), m.dbFile().getFullPathName());
+    EXPECT_TRUE (other.model->getDatabaseNote().isEmpty());
+}
+
+TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    const auto current = m.dbFile().getFullPathName();
+
+    auto text = folder / "notes.txt";
+    ASSERT_TRUE (text.replaceWithText ("hello"));
+    auto foreign = folder / "foreign.db";
+    ASSERT_TRUE (database_test::exec (foreign, "CREATE TABLE other (x);"));
+    const auto foreignBytes = database_test::bytes (foreign);
+
+    struct Case { const char* label; juce::String path; bool hasAttribute; bool noted; };
+    const Case cases[] = {
+        { "no attribute",        {},                                                  false, false },
+        { "missing file",        (folder / "nowhere/new.db").getFullPathName(),   true,  true  },
+        { "missing in folder",   (folder / "new.db").getFullPathName(),               true,  true  },
+        { "a text file",         text.getFullPathName(),                              true,  true  },
+        { "a foreign database",  foreign.getFullPathName(),                           true,  true  },
+        { "a relative path",     "lib.db",                                            true,  true  },
+        { "the current file",    current,                                             true,  false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        juce::XmlElement state ("state");
+        if (c.hasAttribute)
+            state.setAttribute ("database", c.path);
+
+        m.model->readXml (state, 0, nullptr);
+        m.settle();
+
+        EXPECT_EQ (m.dbFile().getFullPathName(), current);
+        EXPECT_EQ (m.model->getDatabaseNote().isNotEmpty(), c.noted);
+
+        std::unique_ptr<juce::PropertyComponent> lastRow (m.model->getPropertyComponents().getLast());
+        EXPECT_EQ (lastRow->getComponentID() == "DatabaseNote", c.noted);
+        for (auto* p : m.model->getPropertyComponents()) delete p;
+    }
+
+    EXPECT_FALSE ((folder / "new.db").exists());
+    EXPECT_FALSE ((folder / "nowhere").exists());
+    EXPECT_EQ (text.loadFileAsString(), "hello");
+    EXPECT_EQ (database_test::bytes (foreign), foreignBytes);
+
+    // Another library that exists is taken.
+    Model second (libraryIn (folder, "second.db"));
+    juce::XmlElement state ("state");
+    state.setAttribute ("database", second.dbFile().getFullPathName());
+    m.model->readXml (state, 0, nullptr);
+    m.settle();
+    EXPECT_EQ (m.dbFile(), second.dbFile());
+    EXPECT_TRUE (m.model->getDatabaseNote().isEmpty());
+}
+
+TEST (KestreloModel, SettingsSectionAndRows)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    EXPECT_EQ (m.model->getPropertySectionName(), "Kestrelo");
+
+    auto properties = m.model->getPropertyComponents();
+    ASSERT_EQ (properties.size(), 4);
+    EXPECT_EQ (properties[2]->getComponentID(), "ResetDB");
+    EXPECT_EQ (properties[3]->getName(), "db");
+    for (auto* p : properties) delete p;
+}
+
+TEST (KestreloModel, AddingAFolderWalksSubfoldersOnceAndSelectsTheNewFiles)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("drop/a.wav"), b = m.wav ("drop/sub/b.wav"), c = m.wav ("drop/sub/c.wav");
+    auto loop = m.folder / "drop/sub/loop";
+    struct RemoveLink { juce::File f; ~RemoveLink() { f.deleteFile(); } } removeLink { loop };
+    ASSERT_TRUE ((m.folder / "drop").createSymbolicLink (loop, true));
+
+    m.model->getTagGrit().getTagSelection().addToSelection (4);
+    EXPECT_EQ (m.model->addFiles ({ (m.folder / "drop").getFullPathName() }, {}), 3);
+
+    auto& results = m.model->getResults();
+    EXPECT_EQ (results.getNumRows(), 3);
+    EXPECT_EQ (results.getSelectedIds().size(), 3);
+    EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM data"), "3");
+    EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM tags_files WHERE tag=4"), "3");
+
+    for (int row = 0; row < results.getNumRows(); ++row)
+        EXPECT_EQ (results.getItem (row)->getTags(), juce::Array<int> (4));
+
+    // Rows of an earlier search never mix into the list of added files.
+    m.settle();
+    EXPECT_EQ (results.getNumRows(), 3);
+}
+
+TEST (KestreloModel, ReAddingADeletedFileKeepsItsIdRatingAndName)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav");
+
+    ASSERT_EQ (m.model->addFiles ({ a.getFullPathName() }, {}), 1);
+    const auto id = juce::String (m.idOf (a));
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "UPDATE data SET deleted=1, quality=0.7, name='kept' WHERE id=" + id));
+
+    ASSERT_EQ (m.model->addFiles ({ a.getFullPathName() }, {}), 1);
+    EXPECT_EQ (rows (m.dbFile(), "SELECT id,name,quality,deleted FROM data"), juce::StringArray (id + "|kept|0.7|0"));
+
+    auto* item = m.model->getResults().getItem (0);
+    ASSERT_NE (item, nullptr);
+    EXPECT_DOUBLE_EQ (item->getQuality(), 0.7);
+}
+
+TEST (KestreloModel, SelectingFilesNeverChangesStoredRatings)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto low = m.wav ("low.wav"), high = m.wav ("high.wav");
+    m.model->addFiles ({ low.getFullPathName(), high.getFullPathName() }, {});
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "UPDATE data SET quality=0.2 WHERE path LIKE '%low.wav';"
+                                                   "UPDATE data SET quality=0.8 WHERE path LIKE '%high.wav';"));
+    m.model->getResults().startSearch();
+    m.settle();
+
+    m.model->handleRowClick (m.rowOf (low), {});
+    m.settle();
+    EXPECT_DOUBLE_EQ (m.model->getRating().getValue(), 0.2);
+
+    m.model->handleRowClick (m.rowOf (high), juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    m.settle();
+    EXPECT_DOUBLE_EQ (m.model->getRating().getValue(), 0.8);
+    EXPECT_EQ (m.model->getSelectedIds().size(), 2);
+    EXPECT_EQ (m.qualityOf (low), "0.2");
+    EXPECT_EQ (m.qualityOf (high), "0.8");
+
+    m.model->handleRowClick (m.rowOf (low), juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
+    m.settle();
+    EXPECT_EQ (m.qualityOf (low), "0.2");
+    EXPECT_EQ (m.qualityOf (high), "0.8");
+
+    // The user's edit is written to every selected file.
+    m.model->getRating().setValue (0.5, nullptr);
+    m.settle();
+    EXPECT_EQ (m.qualityOf (low), "0.5");
+    EXPECT_EQ (m.qualityOf (high), "0.5");
+    EXPECT_DOUBLE_EQ (m.model->getResults().getItem (m.rowOf (low))->getQuality(), 0.5);
+}
+
+TEST (KestreloModel, ListenOffChangesOnlyTheSelectionAndAltRatesWithoutPreview)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav"), b = m.wav ("b.wav");
+    m.model->addFiles ({ a.getFullPathName(), b.getFullPathName() }, {});
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "UPDATE data SET quality=0.4 WHERE path LIKE '%a.wav';"));
+    m.model->getResults().startSearch();
+    m.settle();
+
+    m.model->getListen().setValue (0, nullptr);
+    m.model->handleRowClick (m.rowOf (a), {});
+    m.settle();
+    EXPECT_EQ (m.model->getSelectedIds(), juce::Array<int> (m.idOf (a)));
+    EXPECT_DOUBLE_EQ (m.model->getRating().getValue(), 0.0);
+    EXPECT_EQ (m.model->getPreviewItem(), nullptr);
+
+    m.model->getListen().setValue (1, nullptr);
+    m.model->handleRowClick (m.rowOf (a), juce::ModifierKeys (juce::ModifierKeys::altModifier));
+    m.settle();
+    EXPECT_DOUBLE_EQ (m.model->getRating().getValue(), 0.4);
+    EXPECT_EQ (m.model->getPreviewItem(), nullptr);
+
+    m.model->handleRowClick (m.rowOf (b), {});
+    m.settle();
+    ASSERT_NE (m.model->getPreviewItem(), nullptr);
+    EXPECT_EQ (m.model->getPreviewItem()->getId(), m.idOf (b));
+    EXPECT_EQ (m.qualityOf (a), "0.4");
+    m.model->stopPreview();
+}
+
+TEST (KestreloModel, AssignUnassignAndOrphans)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav"), b = m.wav ("b.wav");
+    m.model->addFiles ({ a.getFullPathName(), b.getFullPathName() }, {});
+    const juce::Array<int> ids { m.idOf (a), m.idOf (b) };
+
+    EXPECT_TRUE (m.model->assignTag (ids, 2));
+    EXPECT_TRUE (m.model->assignTag ({ m.idOf (a) }, 2));
+    EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM tags_files WHERE tag=2"), "2");
+    EXPECT_TRUE (m.model->unassignTag ({ m.idOf (b) }, 2));
+    EXPECT_EQ (value (m.dbFile(), "SELECT file FROM tags_files WHERE tag=2"), juce::String (m.idOf (a)));
+
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "INSERT INTO tags_files VALUES (999,2);"));
+    m.model->cleanupOrphans();
+    EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM tags_files WHERE file=999"), "0");
+}
+
+TEST (KestreloModel, AFailedWriteIsReportedAndTheShownRatingStaysTheStoredOne)
+{
+    testing_support::TempFolder folder;
+    testing_support::ScriptedDialogs dialogs;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav");
+    m.model->addFiles ({ a.getFullPathName() }, {});
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "UPDATE data SET quality=0.3;"
+                                                   "CREATE TRIGGER full BEFORE UPDATE ON data BEGIN SELECT RAISE(ABORT,'full'); END;"));
+    m.model->getResults().startSearch();
+    m.settle();
+    m.model->handleRowClick (0, {});
+    m.settle();
+
+    m.model->getRating().setValue (0.9, nullptr);
+    m.settle();
+
+    EXPECT_EQ (m.model->getNumWriteErrors(), 1);
+    EXPECT_TRUE (dialogs.asked.contains ("write failed"));
+    EXPECT_EQ (m.qualityOf (a), "0.3");
+    EXPECT_DOUBLE_EQ (m.model->getRating().getValue(), 0.3);
+    EXPECT_DOUBLE_EQ (m.model->getResults().getItem (0)->getQuality(), 0.3);
+}
+
+TEST (KestreloModel, AMissingFileIsRelocatedIntoItsRow)
+{
+    delete PelsoFileList::getInstanceWithoutCreating();
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto found = m.wav ("found/it.wav");
+    auto lost = folder / "lost/it.wav";
+    ASSERT_TRUE (database_test::exec (m.dbFile(),
+        "INSERT INTO data (id,name,path,type,quality) VALUES (5,'it.wav','" + lost.getFullPathName() + "','WAV file',0.5);"));
+    m.model->getResults().startSearch();
+    m.settle();
+
+    auto* item = m.model->getResults().getItem (0);
+    ASSERT_NE (item, nullptr);
+    EXPECT_FALSE (item->fileExists());
+
+    auto* list = PelsoFileList::getInstanceWithoutCreating();
+    ASSERT_NE (list, nullptr);
+    ASSERT_EQ (list->getNumRows(), 1);
+    auto* entry = list->get (0);
+    EXPECT_EQ (entry->getPath(), lost.getFullPathName());
+
+    // The result list may be replaced meanwhile: the relocation still reaches the row.
+    m.model->getResults().startSearch();
+    m.settle();
+
+    ASSERT_TRUE (entry->canReceiveFile (found));
+    entry->receiveFile (found);
+    EXPECT_TRUE (entry->applyToTarget());
+    EXPECT_EQ (value (m.dbFile(), "SELECT path FROM data WHERE id=5"), found.getFullPathName());
+
+    auto* shown = m.model->getResults().getItem (0);
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->getFile(), found);
+    EXPECT_TRUE (shown->fileExists());
+    list->clear();
+    delete PelsoFileList::getInstanceWithoutCreating();
+}
