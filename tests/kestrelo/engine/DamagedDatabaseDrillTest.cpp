@@ -14,6 +14,13 @@ using testing_support::TempFolder;
 
 namespace
 {
+    juce::MemoryBlock fileBytes (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
+
     /** A complete library of several pages: enough rows that cutting it loses pages. */
     juce::MemoryBlock makeLargeLibraryBytes (const juce::File& folder)
     {
@@ -28,7 +35,7 @@ namespace
 
         sql << "COMMIT;";
         EXPECT_TRUE (database_test::exec (file, sql));
-        auto bytes = database_test::bytes (file);
+        auto bytes = fileBytes (file);
         file.deleteFile();
         EXPECT_GT (bytes.getSize(), 64u * 1024u);
         return bytes;
@@ -185,13 +192,13 @@ TEST (DamagedDatabaseDrill, AModelWithoutLibraryStaysWithoutOne)
     EXPECT_FALSE (model.openDatabase (damaged));
     EXPECT_FALSE (model.getDatabase()->isUsable());
     EXPECT_TRUE (model.getDatabase()->getFileProblem().isNotEmpty());
-    EXPECT_TRUE (database_test::bytes (damaged) == bytes);
+    EXPECT_TRUE (fileBytes (damaged) == bytes);
 
     // Searching and tagging without a library fail quietly.
     model.getResults().startSearch();
     EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! model.getResults().isThreadRunning(); }, 10000));
     EXPECT_EQ (model.getResults().getNumRows(), 0);
     model.assignTag ({ 1, 2 }, 1);
-    EXPECT_TRUE (database_test::bytes (damaged) == bytes);
+    EXPECT_TRUE (fileBytes (damaged) == bytes);
     testing_support::pumpMessages (20);
 }
