@@ -179,7 +179,7 @@ TEST (DamagedDatabaseDrill, ReadOnlyFilesAreRefusedAndTheLibraryStays)
     }
 }
 
-TEST (DamagedDatabaseDrill, AModelWithoutLibraryStaysWithoutOne)
+TEST (DamagedDatabaseDrill, AModelMadeOnADamagedFileStaysWithoutLibrary)
 {
     TempFolder folder;
     const auto damaged = folder / "random.db";
@@ -187,8 +187,11 @@ TEST (DamagedDatabaseDrill, AModelWithoutLibraryStaysWithoutOne)
     const auto bytes = drill::randomBytes (random, 8192);
     ASSERT_TRUE (damaged.replaceWithData (bytes.getData(), bytes.getSize()));
 
-    Kestrelo model;
+    // A model made on the damaged file (as when the saved library path names it).
+    testing_support::ScriptedDialogs dialogs;
+    Kestrelo model (damaged);
     model.registerFileTypes();
+    EXPECT_FALSE (model.getDatabase()->isUsable());
     EXPECT_FALSE (model.openDatabase (damaged));
     EXPECT_FALSE (model.getDatabase()->isUsable());
     EXPECT_TRUE (model.getDatabase()->getFileProblem().isNotEmpty());
@@ -198,7 +201,9 @@ TEST (DamagedDatabaseDrill, AModelWithoutLibraryStaysWithoutOne)
     model.getResults().startSearch();
     EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! model.getResults().isThreadRunning(); }, 10000));
     EXPECT_EQ (model.getResults().getNumRows(), 0);
+    const auto messagesBefore = dialogs.messages.size();
     model.assignTag ({ 1, 2 }, 1);
+    EXPECT_GT (dialogs.messages.size(), messagesBefore) << "a write without a library is not reported";
     EXPECT_TRUE (fileBytes (damaged) == bytes);
     testing_support::pumpMessages (20);
 }

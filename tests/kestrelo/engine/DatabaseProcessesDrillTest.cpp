@@ -11,6 +11,7 @@
 #include "SQLLiteDB.h"
 #include "SQLBatchStatement.h"
 #include <atomic>
+#include <set>
 #include <cstdlib>
 #include <thread>
 
@@ -38,6 +39,12 @@ namespace
         return true;
     }
 
+    /** The k-th tag that the fixture gives a file. */
+    int fixtureTag (int file, int k)
+    {
+        return 1 + (file * 7 + k * 5) % numTags;
+    }
+
     /** A library of 2 × filesPerProcess files and numTags tags, each file with 0 to 5 tags. */
     void makeLibrary (const juce::File& file)
     {
@@ -58,7 +65,7 @@ namespace
                 << id << ".wav','WAV file',0,0);";
 
             for (int k = 0; k < id % 6; ++k)
-                sql << "INSERT INTO tags_files (file,tag) VALUES (" << id << "," << 1 + (id * 7 + k * 5) % numTags << ");";
+                sql << "INSERT INTO tags_files (file,tag) VALUES (" << id << "," << fixtureTag (id, k) << ");";
         }
 
         sql << "COMMIT;";
@@ -72,10 +79,15 @@ namespace
         SQLLiteDB db (file.getFullPathName());
         juce::FileOutputStream out (log);
         juce::Random random (seed);
+        std::set<std::pair<int, int>> pairs;   // the fixture's assignments and those made here
+
+        for (int file = firstId; file < firstId + filesPerProcess; ++file)
+            for (int k = 0; k < file % 6; ++k)
+                pairs.insert ({ file, fixtureTag (file, k) });
 
         for (int n = 0; n < writes; ++n)
         {
-            const int id = firstId + random.nextInt (filesPerProcess);
+            int id = firstId + random.nextInt (filesPerProcess);
             juce::String entry;
             bool ok = false;
 
@@ -92,8 +104,17 @@ namespace
 
                 case 1:
                 {
-                    // A pair no file had before (tags beyond the fixture's): id × 1000 + n.
-                    const int tag = 1000 + n;
+                    // A pair of file and tag that is not in the library yet.
+                    int file = id, tag = 0;
+
+                    do
+                    {
+                        file = firstId + random.nextInt (filesPerProcess);
+                        tag = 1 + random.nextInt (numTags);
+                    }
+                    while (! pairs.insert ({ file, tag }).second);
+
+                    id = file;
                     SQLBatchStatement batch ("INSERT INTO tags_files (file,tag) VALUES (?,?)", &db);
                     ok = batch.addRow ({ id, tag }) && batch.commit();
                     entry << "tag " << id << " " << tag;
