@@ -19,8 +19,13 @@ awk '
     function flush() {
         if (name == "") return
         fig = ""; base = ""; ratio = ""
-        if ("figure_ms" in v) {
-            fig = sprintf ("%.3f ms", v["figure_ms"]); base = sprintf ("%.3f ms", v["baseline_ms"]); ratio = v["ratio"]
+        if ("search_ms" in v) {
+            fig = sprintf ("%.3f ms", v["search_ms"]); base = sprintf ("%.3f ms (SQLite alone)", v["sqlite_ms"]); ratio = v["search_ms"] / v["sqlite_ms"]
+        } else if ("count_ms" in v) {
+            fig = sprintf ("%.3f ms", v["count_ms"]); base = sprintf ("%.3f ms (the count query in SQLite)", v["query_ms"]); ratio = v["count_ms"] / v["query_ms"]
+        } else if ("model_add_ms" in v) {
+            printf "| %s (whole add) | %.1f ms, %.0f files/s | %.1f ms (walking the tree) | %.3f | %s |\n", name, v["model_add_ms"], v["files_per_s"], v["walk_ms"], v["model_add_ms"] / v["walk_ms"], "-"
+            fig = sprintf ("%.1f ms (database part)", v["db_ms"]); base = sprintf ("%.1f ms (walking the tree and opening each reader)", v["walk_readers_ms"]); ratio = v["db_ms"] / v["walk_readers_ms"]
         } else if ("overview_ms" in v) {
             fig = sprintf ("%.3f ms", v["overview_ms"]); base = sprintf ("%.3f ms (plain decode)", v["decode_ms"]); ratio = v["ratio"]
         } else if ("budget_pct" in v) {
