@@ -1,4 +1,5 @@
 #include "TaggedItem.h"
+#include "AudioFormatManagerEx.h"
 #include "Kestrelo.h"
 #include "SQLBatchStatement.h"
 #include "SQLiteConnection.h"
@@ -253,12 +254,9 @@ void TaggedItem::UndoableDeleteAction::setDeleted (bool deleted)
 //==============================================================================
 juce::String getAudioFormatName (const juce::File& file)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    for (auto* format : formats)
-        if (format->canHandleFile (file))
-            return format->getFormatName();
-
-    return {};
+    // The program's one registry: the formats the preview and the overview open (with the
+    // "Windows Media" reader), registered once rather than for every file.
+    auto* formats = AudioFormatManagerEx::getInstance();
+    formats->registerBasicFormatsIfNone();
+    return formats->getFormatNameForFile (file);
 }
