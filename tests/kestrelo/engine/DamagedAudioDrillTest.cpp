@@ -9,6 +9,8 @@
 #include "AudioFormatManagerEx.h"
 #include "AudioDataOverviewImage.h"
 #include "AudioFilePlayer.h"
+#include "Kestrelo.h"
+#include "kestrelo/engine/DatabaseTestSupport.h"
 #if JUCE_LINUX || JUCE_BSD
  #include "EncodedAudio.h"
 #endif
@@ -388,4 +390,51 @@ TEST (DamagedAudioDrill, AValidFileOfEveryRegisteredFormatHasPeaksAndSounds)
         file.deleteFile();
         AudioDataOverviewImage::getPeakFileFor (file).deleteFile();
     }
+}
+
+TEST (DamagedAudioDrill, AddingDamagedFilesGivesAClearResult)
+{
+    TempFolder folder;
+    testing_support::ScriptedDialogs dialogs;
+    const auto library = folder / "library.db";
+    Kestrelo model (library);
+    model.registerFileTypes();
+    ASSERT_TRUE (model.getDatabase()->isUsable());
+
+    const auto files = folder / "files";
+    ASSERT_TRUE (files.createDirectory());
+    int n = 0;
+
+    // Files are taken in by their names: every damaged file of a registered format's name
+    // gets its row with that format's type, and nothing is opened or changed.
+    for (auto* format : formats())
+    {
+        SCOPED_TRACE (format->getFormatName());
+
+        for (auto& damaged : damagedFilesFor (*format, folder.get()))
+        {
+            SCOPED_TRACE (damaged.what);
+            const auto file = files.getChildFile ("f" + juce::String (++n) + extensionOf (*format));
+            ASSERT_TRUE (damaged.bytes.getSize() == 0 ? file.create().wasOk()
+                                                      : file.replaceWithData (damaged.bytes.getData(), damaged.bytes.getSize()));
+
+            EXPECT_EQ (model.addFiles ({ file.getFullPathName() }, {}), 1);
+            EXPECT_EQ (database_test::value (library, "SELECT type FROM data WHERE path = '" + file.getFullPathName() + "'"),
+                       format->getFormatName());
+
+            juce::MemoryBlock after;
+            file.loadFileAsData (after);
+            EXPECT_TRUE (after == damaged.bytes);
+            testing_support::pumpMessages (1);
+        }
+    }
+
+    // A name no format takes adds nothing.
+    const auto foreign = files.getChildFile ("sound.xyz");
+    ASSERT_TRUE (foreign.replaceWithText ("RIFF"));
+    EXPECT_EQ (model.addFiles ({ foreign.getFullPathName() }, {}), 0);
+    EXPECT_TRUE (dialogs.messages.isEmpty()) << dialogs.messages.joinIntoString ("\n");
+
+    model.getResults().stopSearch();
+    testing_support::pumpMessages (20);
 }

@@ -17,6 +17,7 @@ namespace
 {
     constexpr const char* libraryVariable = "KESTRELO_DRILL_KILLED_LIBRARY";
     constexpr const char* stopVariable = "KESTRELO_DRILL_STOP_AFTER_ROW";
+    constexpr const char* folderVariable = "KESTRELO_DRILL_FOLDER_TO_ADD";
     constexpr int batchSize = 10000;
     constexpr int freeRunningBatches = 40;
 
@@ -181,4 +182,105 @@ TEST (KilledAddDrill, AddingProcess)
         const auto batch = "batch" + juce::String (b);
         ASSERT_TRUE (addBatch (db, batch, stopAfter, library.getSiblingFile (batch + ".stopped")));
     }
+}
+
+//==============================================================================
+namespace
+{
+    /** 10,000 small files in 100 folders below the folder (the adding collects them by name). */
+    void makeTree (const juce::File& root)
+    {
+        for (int f = 0; f < 100; ++f)
+        {
+            const auto folder = root.getChildFile ("set" + juce::String (f));
+            ASSERT_TRUE (folder.createDirectory());
+
+            for (int i = 0; i < batchSize / 100; ++i)
+                ASSERT_TRUE (folder.getChildFile ("take" + juce::String (i) + ".wav").replaceWithText ("RIFF"));
+        }
+    }
+
+    bool startModelAdder (juce::ChildProcess& adder, const juce::File& library, const juce::File& tree)
+    {
+        const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        setenv (libraryVariable, library.getFullPathName().toRawUTF8(), 1);
+        setenv (folderVariable, tree.getFullPathName().toRawUTF8(), 1);
+        const bool started = adder.start (juce::StringArray { self.getFullPathName(), "--gtest_filter=KilledAddDrill.ModelAddingProcess" }, 0);
+        unsetenv (libraryVariable);
+        unsetenv (folderVariable);
+        return started;
+    }
+
+    int countUnder (const juce::File& library, const juce::File& tree)
+    {
+        return database_test::value (library, "SELECT count(*) FROM data WHERE path LIKE '"
+                                                  + tree.getFullPathName().replace ("'", "''") + "/%'").getIntValue();
+    }
+}
+
+TEST (KilledAddDrill, ModelKilledWhileAddingAFolderOf10000Files)
+{
+    TempFolder folder;
+    const auto tree = folder / "tree";
+    makeTree (tree);
+    ASSERT_FALSE (testing::Test::HasFatalFailure());
+
+    // One add that is not killed, to learn how long adding takes here.
+    double addMs = 0.0;
+    {
+        const auto library = folder / "whole.db";
+        juce::ChildProcess adder;
+        ASSERT_TRUE (startModelAdder (adder, library, tree));
+        ASSERT_TRUE (waitForFile (folder / "whole.db.adding"));
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_TRUE (waitForFile (folder / "whole.db.added", 120000));
+        addMs = juce::Time::getMillisecondCounterHiRes() - start;
+        ASSERT_TRUE (adder.waitForProcessToFinish (60000));
+        EXPECT_EQ (adder.getExitCode(), 0u);
+        expectUsableLibrary (library);
+        ASSERT_EQ (countUnder (library, tree), batchSize);
+    }
+
+    // Killed at moments spread over the add.
+    juce::Random random (99);
+    int killedInside = 0;
+
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        const auto library = folder / ("killed" + juce::String (round) + ".db");
+        juce::ChildProcess adder;
+        ASSERT_TRUE (startModelAdder (adder, library, tree));
+        ASSERT_TRUE (waitForFile (library.getSiblingFile (library.getFileName() + ".adding")));
+        juce::Thread::sleep ((int) (addMs * (round + random.nextDouble()) / 6.0));
+        adder.kill();
+        ASSERT_TRUE (adder.waitForProcessToFinish (20000));
+
+        killedInside += library.getSiblingFile (library.getFileName() + ".added").exists() ? 0 : 1;
+
+        expectUsableLibrary (library);
+        const int n = countUnder (library, tree);
+        EXPECT_TRUE (n == 0 || n == batchSize) << n << " of the " << batchSize << " files are in the library";
+    }
+
+    EXPECT_GT (killedInside, 0) << "no kill landed inside the add";
+}
+
+TEST (KilledAddDrill, ModelAddingProcess)
+{
+    const char* path = std::getenv (libraryVariable);
+    const char* tree = std::getenv (folderVariable);
+
+    if (path == nullptr || tree == nullptr)
+        GTEST_SKIP() << "runs only as the process that ModelKilledWhileAddingAFolderOf10000Files kills";
+
+    const juce::File library (path);
+    Kestrelo model (library);
+    model.registerFileTypes();
+    ASSERT_TRUE (model.getDatabase()->isUsable());
+
+    library.getSiblingFile (library.getFileName() + ".adding").create();
+    const int added = model.addFiles ({ juce::String (tree) }, {});
+    library.getSiblingFile (library.getFileName() + ".added").replaceWithText (juce::String (added));
+    EXPECT_EQ (added, batchSize);
 }
