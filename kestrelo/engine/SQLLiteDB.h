@@ -95,7 +95,9 @@ public:
     /** Runs every statement of the text, each to its end, on a fresh connection under the
         database lock. The result table then holds one entry per statement run, in order.
         A statement that does not compile ends the run; a statement whose step fails ends
-        only that statement. Answers true when every statement compiled and ran to its end. */
+        only that statement. A transaction that the text begins and does not commit (or whose
+        COMMIT fails) is rolled back. Answers true when every statement compiled and ran to
+        its end and nothing was rolled back. */
     bool query (const juce::String& sqlText);
 
     /** The first column of the first row of the (one) statement as an int; -1 when it
@@ -115,8 +117,8 @@ public:
     /** The shared connection while it is open (see open), else nullptr. */
     sqlite3* getConnection() const noexcept              { return connection; }
 
-    /** The row id of the last row that the last query inserted; 0 when that query
-        inserted no row (also when it failed before inserting one). */
+    /** The row id of the last row that the last query inserted and kept; 0 when that query
+        inserted no row, or when the statement that inserted it failed or was rolled back. */
     int getLastInsertRowId() const noexcept              { return (int) lastInsertRowId; }
 
     /** The result code of the last prepare or step of a query run, or of the last probe. */
