@@ -494,3 +494,36 @@ TEST_F (FrameFolders, EditorShowsTheFrameSizeAndWritesItBack)
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+TEST (FrameMenuBar, CategoriesAndCommandItemsComeFromTheFramesCommands)
+{
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    TestFrame t;
+    auto& f = *t.frame;
+
+    for (auto [id, name, category] : { std::tuple<int, const char*, const char*> { 101, "open", "file" },
+                                       { 102, "save", "file" },
+                                       { 201, "undo", "edit" } })
+    {
+        juce::ApplicationCommandInfo info (id);
+        info.setInfo (name, juce::String (name) + " it", category, 0);
+        f.registerCommand (info);
+    }
+
+    EXPECT_EQ (f.getMenuBarNames(), juce::StringArray ({ "file", "edit" }));
+
+    auto menu = f.getMenuForIndex (0, "file");
+    juce::PopupMenu::MenuItemIterator items (menu);
+    juce::StringArray labels;
+    juce::Array<int> ids;
+
+    while (items.next())
+    {
+        labels.add (items.getItem().text);
+        ids.add (items.getItem().itemID);
+    }
+
+    EXPECT_EQ (labels, juce::StringArray ({ "open", "save" }));
+    EXPECT_EQ (ids, juce::Array<int> ({ 101, 102 }));
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
