@@ -127,11 +127,16 @@ namespace
         return file;
     }
 
-    /** One model per library size, kept for the whole run. */
+    /** One model per library size, kept for the whole run and deleted while JUCE still runs. */
+    struct Models : public juce::DeletedAtShutdown
+    {
+        std::map<int, std::unique_ptr<Kestrelo>> bySize;
+    };
+
     Kestrelo& getModel (int numFiles)
     {
-        static std::map<int, std::unique_ptr<Kestrelo>> models;
-        auto& model = models[numFiles];
+        static Models* models = new Models();
+        auto& model = models->bySize[numFiles];
 
         if (model == nullptr)
         {

@@ -114,6 +114,9 @@ Kestrelo::~Kestrelo()
 //==============================================================================
 void Kestrelo::registerFileTypes()
 {
+    if (! typeFilters.isEmpty())
+        return;
+
     for (auto& descriptor : TaggedItemTypeDescriptor::createFileTypes())
     {
         auto* filter = typeFilters.add (new ItemTypeFilter (std::move (descriptor)));
@@ -237,12 +240,15 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
                         self->loadTags();
                     }
 
-                    // Asking for the next unnamed cell of a new library goes on after an
-                    // answer; a cancel ends the asking.
-                    if (ok)
-                        self->askForTagNames();
-                    else
-                        self->cellsToName.clear();
+                    // While the cells of a new library are being named, an answer goes on to
+                    // the next cell and a cancel ends the asking.
+                    if (self->namingCells)
+                    {
+                        if (ok)
+                            self->askForTagNames();
+                        else
+                            self->cellsToName.clear();
+                    }
                 }
             });
 
@@ -258,7 +264,9 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
 
 void Kestrelo::askForTagNames()
 {
-    if (cellsToName.isEmpty())
+    namingCells = ! cellsToName.isEmpty();
+
+    if (! namingCells)
         return;
 
     const auto cell = cellsToName.removeAndReturn (0);

@@ -72,7 +72,7 @@ public:
 
     //==============================================================================
     /** Registers the switches of the five file types (FLAC, WAV, AIFF, OGG, Windows Media),
-        with the preview player as their handler. */
+        once, with the preview player as their handler. */
     void registerFileTypes();
 
     /** Switches to the database file (creating it and its tables when needed); the current
@@ -99,7 +99,7 @@ public:
     static bool isExistingLibrary (const juce::File& file);
 
     //==============================================================================
-    /** Adds tags named by the text (split at ";", empty pieces named "unnamed") in the
+    /** Adds tags named by the text (split at ";", an empty name becomes "unnamed") in the
         column with the sort value. An empty text asks the user (the "add tag" prompt of the
         dialog service). The tags are reloaded after a prompt; otherwise the caller does it.
         Answers true when tags were stored (false for a prompt, which answers later). */
@@ -252,6 +252,7 @@ private:
     juce::OwnedArray<RowRelocator> relocators;
 
     juce::Array<LibrarySchema::TagCell> cellsToName;
+    bool namingCells = false;
     juce::String databaseNote, lastWriteError;
     int numWriteErrors = 0;
 

@@ -29,10 +29,16 @@ namespace
             sqlite3_bind_text (statement, index, text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), SQLITE_TRANSIENT);
         }
 
+        /** Binds a text that stays unchanged until the statement is reset. */
+        void bindStatic (int index, const juce::String& text)
+        {
+            sqlite3_bind_text (statement, index, text.toRawUTF8(), -1, SQLITE_STATIC);
+        }
+
         /** Steps once; answers the result code. */
         int step()                                       { return sqlite3_step (statement); }
 
-        void reset()                                     { sqlite3_reset (statement); sqlite3_clear_bindings (statement); }
+        void reset()                                     { sqlite3_reset (statement); }
 
         sqlite3_stmt* get() const noexcept               { return statement; }
 
@@ -50,21 +56,48 @@ namespace
 
     /** Runs body inside one write transaction on a connection of its own; commits when body
         answers true, rolls back otherwise. */
+    /** A connection of its own for one write transaction: read-write, creating, with the
+        library's busy timeout; used by this thread alone, so SQLite's own mutexes are left
+        out. */
+    struct WriteConnection
+    {
+        explicit WriteConnection (const juce::String& path)
+        {
+            if (path.isNotEmpty()
+                 && sqlite3_open_v2 (path.toRawUTF8(), &handle, SQLiteConnection::openFlags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            {
+                sqlite3_close (handle);
+                handle = nullptr;
+            }
+
+            if (handle != nullptr)
+                sqlite3_busy_timeout (handle, SQLiteConnection::getBusyTimeout());
+        }
+
+        ~WriteConnection()                               { sqlite3_close (handle); }
+
+        sqlite3* handle = nullptr;
+    };
+
     template <typename Body>
     bool inWriteTransaction (SQLLiteDB& database, Body&& body)
     {
-        SQLiteConnection connection (database.getFilePath());
+        WriteConnection connection (database.getFilePath());
 
-        if (! connection.isOpen() || ! connection.beginWrite())
+        if (connection.handle == nullptr
+             || sqlite3_exec (connection.handle, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
 
-        if (! body (connection.get()))
+        if (! body (connection.handle))
         {
-            connection.rollback();
+            if (sqlite3_get_autocommit (connection.handle) == 0)
+                sqlite3_exec (connection.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+
             return false;
         }
 
-        return connection.commit();
+        int resultCode = SQLITE_OK;
+        return SQLiteConnection::commitHandle (connection.handle, resultCode);
     }
 
     bool runForEachId (SQLLiteDB& database, const juce::String& text, const juce::Array<int>& ids)
@@ -154,10 +187,35 @@ bool LibraryEdits::addFiles (SQLLiteDB& database, const juce::OwnedArray<Collect
 
     const bool stored = inWriteTransaction (database, [&] (sqlite3* db)
     {
+        // A large batch keeps its pages in memory until the commit (the cache of this
+        // connection only; 64 MB at most).
+        if (files.size() > 1000)
+            sqlite3_exec (db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+
+        // A new path is inserted at once; only a path that has a row already is looked up
+        // (and undeleted). All tags of one file go in with one statement.
+        Statement insert (db, "INSERT OR IGNORE INTO data (name,path,type,quality) VALUES (?,?,?,?);");
         Statement find (db, "SELECT id,quality,type FROM data WHERE path=?;");
         Statement undelete (db, "UPDATE data SET deleted=0 where id=?;");
-        Statement insert (db, "INSERT INTO data (name,path,type,quality) VALUES (?,?,?,?);");
-        Statement assign (db, "INSERT OR IGNORE INTO tags_files (file,tag) VALUES (?,?);");
+
+        const bool oneStatementForTags = tagIds.size() <= 400;
+        juce::String assignText ("INSERT OR IGNORE INTO tags_files (file,tag) VALUES ");
+
+        if (oneStatementForTags)
+        {
+            juce::StringArray rows;
+
+            for (int t = 0; t < tagIds.size(); ++t)
+                rows.add ("(?1,?" + juce::String (t + 2) + ")");
+
+            assignText << rows.joinIntoString (",");
+        }
+        else
+        {
+            assignText << "(?1,?2)";
+        }
+
+        Statement assign (db, tagIds.isEmpty() ? juce::String ("SELECT 1") : assignText);
 
         if (! (find.isReady() && undelete.isReady() && insert.isReady() && assign.isReady()))
             return false;
@@ -167,20 +225,33 @@ bool LibraryEdits::addFiles (SQLLiteDB& database, const juce::OwnedArray<Collect
             auto& file = *files.getUnchecked (i);
             AddedFile entry;
 
-            find.bind (1, file.path);
+            insert.bindStatic (1, file.name);
+            insert.bindStatic (2, file.path);
+            insert.bindStatic (3, file.type);
 
-            if (find.step() == SQLITE_ROW)
+            if (insert.step() != SQLITE_DONE)
+                return false;
+
+            insert.reset();
+
+            if (sqlite3_changes (db) == 1)
             {
+                entry.id = (int) sqlite3_last_insert_rowid (db);
+                entry.type = file.type;
+            }
+            else
+            {
+                find.bindStatic (1, file.path);
+
+                if (find.step() != SQLITE_ROW)
+                    return false;
+
                 entry.id = sqlite3_column_int (find.get(), 0);
                 entry.quality = sqlite3_column_double (find.get(), 1);
                 entry.type = SQLiteConnection::columnText (find.get(), 2);
-                entry.wasKnown = entry.id != 0;
-            }
+                entry.wasKnown = true;
+                find.reset();
 
-            find.reset();
-
-            if (entry.wasKnown)
-            {
                 undelete.bind (1, entry.id);
 
                 if (! stepDone (undelete.step()))
@@ -188,29 +259,35 @@ bool LibraryEdits::addFiles (SQLLiteDB& database, const juce::OwnedArray<Collect
 
                 undelete.reset();
             }
-            else
+
+            if (! tagIds.isEmpty())
             {
-                insert.bind (1, file.name);
-                insert.bind (2, file.path);
-                insert.bind (3, file.type);
+                if (oneStatementForTags)
+                {
+                    // The tags in the order last to first, as one row each.
+                    assign.bind (1, entry.id);
 
-                if (insert.step() != SQLITE_DONE)
-                    return false;
+                    for (int t = 0; t < tagIds.size(); ++t)
+                        assign.bind (t + 2, tagIds.getUnchecked (tagIds.size() - 1 - t));
 
-                entry.id = (int) sqlite3_last_insert_rowid (db);
-                entry.type = file.type;
-                insert.reset();
-            }
+                    if (! stepDone (assign.step()))
+                        return false;
 
-            for (int t = tagIds.size(); --t >= 0;)
-            {
-                assign.bind (1, entry.id);
-                assign.bind (2, tagIds.getUnchecked (t));
+                    assign.reset();
+                }
+                else
+                {
+                    for (int t = tagIds.size(); --t >= 0;)
+                    {
+                        assign.bind (1, entry.id);
+                        assign.bind (2, tagIds.getUnchecked (t));
 
-                if (! stepDone (assign.step()))
-                    return false;
+                        if (! stepDone (assign.step()))
+                            return false;
 
-                assign.reset();
+                        assign.reset();
+                    }
+                }
             }
 
             result.add (entry);

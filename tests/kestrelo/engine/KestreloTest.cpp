@@ -433,3 +433,57 @@ TEST (KestreloModel, AMissingFileIsRelocatedIntoItsRow)
     list->clear();
     delete PelsoFileList::getInstanceWithoutCreating();
 }
+
+TEST (KestreloModel, AddingStopsTheRunningSearchFirst)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav");
+
+    juce::String insert ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+                         "INSERT INTO data (name,path,type) SELECT 'f'||i||'.wav', '/lib/f'||i||'.wav', 'WAV file' FROM n;");
+    ASSERT_TRUE (database_test::exec (m.dbFile(), insert));
+
+    for (int round = 0; round < 3; ++round)
+    {
+        m.model->getResults().startSearch();
+        ASSERT_EQ (m.model->addFiles ({ a.getFullPathName() }, {}), 1);
+        m.settle();
+        EXPECT_EQ (m.model->getResults().getNumRows(), 1);
+        EXPECT_EQ (m.model->getResults().getItem (0)->getId(), m.idOf (a));
+    }
+}
+
+TEST (KestreloModel, AddingTagsByNameAndThroughThePrompt)
+{
+    testing_support::TempFolder folder;
+    testing_support::ScriptedDialogs dialogs;
+    Model m (libraryIn (folder));
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "DELETE FROM tags;"));
+
+    EXPECT_TRUE (m.model->addTag ("it's;b", 1, 7));
+    EXPECT_EQ (rows (m.dbFile(), "SELECT name,col,sort FROM tags ORDER BY id"), juce::StringArray ("b|1|7", "it's|1|7"));
+
+    dialogs.textAnswers.push_back (";");
+    EXPECT_FALSE (m.model->addTag ({}, 0, 2));
+    testing_support::pumpMessages (10);
+    EXPECT_EQ (dialogs.asked.joinIntoString ("|"), "add tag");
+    EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM tags WHERE name='unnamed' AND col=0 AND sort=2"), "2");
+    EXPECT_EQ (m.model->getTagCollection().size(), 4);
+
+    m.model->addTag ({}, 0, 3);                 // cancelled: nothing added
+    testing_support::pumpMessages (10);
+    EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM tags"), "4");
+}
+
+TEST (KestreloModel, ImportingADroppedFileRefreshesTheSearch)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav");
+
+    EXPECT_TRUE (m.model->importFile ("a.wav", "WAV file", a.getFullPathName(), { 6 }));
+    m.settle();
+    EXPECT_EQ (m.rowOf (a), 0);
+    EXPECT_EQ (rows (m.dbFile(), "SELECT quality,tag FROM data JOIN tags_files ON file=id"), juce::StringArray ("-1|6"));
+}

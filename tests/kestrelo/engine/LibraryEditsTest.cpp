@@ -237,3 +237,108 @@ TEST (LibraryEditsText, QuotesAndRatings)
     for (auto& c : cases)
         EXPECT_EQ (LibraryEdits::formatQuality (c.first), c.second);
 }
+
+namespace
+{
+    /** Adding in its plain form: look each path up, undelete a known one or insert a new one,
+        then give every file every tag, each step a statement of its own. */
+    juce::Array<int> addPlainly (const juce::File& file, const juce::OwnedArray<LibraryEdits::CollectedFile>& files,
+                                 const juce::Array<int>& tagIds)
+    {
+        juce::Array<int> ids;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
+
+        sqlite3_stmt *find = nullptr, *undelete = nullptr, *insert = nullptr, *assign = nullptr;
+        sqlite3_prepare_v2 (db, "SELECT id FROM data WHERE path=?;", -1, &find, nullptr);
+        sqlite3_prepare_v2 (db, "UPDATE data SET deleted=0 where id=?;", -1, &undelete, nullptr);
+        sqlite3_prepare_v2 (db, "INSERT INTO data (name,path,type,quality) VALUES (?,?,?,?);", -1, &insert, nullptr);
+        sqlite3_prepare_v2 (db, "INSERT INTO tags_files (file,tag) VALUES (?,?);", -1, &assign, nullptr);
+
+        for (int i = files.size(); --i >= 0;)
+        {
+            auto* f = files[i];
+            sqlite3_bind_text (find, 1, f->path.toRawUTF8(), -1, SQLITE_TRANSIENT);
+            int id = sqlite3_step (find) == SQLITE_ROW ? sqlite3_column_int (find, 0) : 0;
+            sqlite3_reset (find);
+
+            if (id != 0)
+            {
+                sqlite3_bind_int (undelete, 1, id);
+                sqlite3_step (undelete);
+                sqlite3_reset (undelete);
+            }
+            else
+            {
+                sqlite3_bind_text (insert, 1, f->name.toRawUTF8(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text (insert, 2, f->path.toRawUTF8(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text (insert, 3, f->type.toRawUTF8(), -1, SQLITE_TRANSIENT);
+                sqlite3_step (insert);
+                id = (int) sqlite3_last_insert_rowid (db);
+                sqlite3_reset (insert);
+            }
+
+            ids.add (id);
+        }
+
+        for (int i = ids.size(); --i >= 0;)
+            for (int t = tagIds.size(); --t >= 0;)
+            {
+                sqlite3_bind_int (assign, 1, ids[i]);
+                sqlite3_bind_int (assign, 2, tagIds[t]);
+                sqlite3_step (assign);
+                sqlite3_reset (assign);
+            }
+
+        sqlite3_finalize (find);
+        sqlite3_finalize (undelete);
+        sqlite3_finalize (insert);
+        sqlite3_finalize (assign);
+        sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close (db);
+        return ids;
+    }
+}
+
+TEST (LibraryEditsAdd, TheBatchGivesTheSameRowsAsThePlainForm)
+{
+    testing_support::TempFolder folder;
+    auto plain = folder / "plain.db", batch = folder / "batch.db";
+
+    for (auto& tagIds : { juce::Array<int>(), juce::Array<int> (3), juce::Array<int> (4, 2, 9) })
+    {
+        for (auto& file : { plain, batch })
+        {
+            file.deleteFile();
+            LibrarySchema::TagSeed seed;
+            seed.columns = 0;
+            ASSERT_TRUE (LibrarySchema::check (file, seed).usable);
+            ASSERT_TRUE (database_test::exec (file,
+                "INSERT INTO data (id,name,path,type,quality,deleted) VALUES"
+                " (3,'kept','/lib/known.wav','WAV file',0.4,0),"
+                " (8,'old name','/lib/deleted.wav','AIFF file',0.9,1);"
+                "INSERT INTO tags_files VALUES (3,2),(8,4);"));
+        }
+
+        juce::OwnedArray<LibraryEdits::CollectedFile> files;
+        for (auto* path : { "/lib/new1.wav", "/lib/known.wav", "/lib/new2.wav", "/lib/deleted.wav", "/lib/it's new.wav" })
+            files.add (new LibraryEdits::CollectedFile { juce::File (path).getFileName(), "WAV file", path });
+
+        const auto plainIds = addPlainly (plain, files, tagIds);
+
+        SQLLiteDB db;
+        ASSERT_TRUE (db.setFile (batch));
+        juce::Array<LibraryEdits::AddedFile> added;
+        ASSERT_TRUE (LibraryEdits::addFiles (db, files, tagIds, added));
+
+        juce::Array<int> batchIds;
+        for (auto& a : added)
+            batchIds.add (a.id);
+
+        EXPECT_EQ (batchIds, plainIds);
+        EXPECT_EQ (rows (batch, "SELECT * FROM data ORDER BY id"), rows (plain, "SELECT * FROM data ORDER BY id"));
+        EXPECT_EQ (rows (batch, "SELECT file,tag FROM tags_files ORDER BY file,tag"),
+                   rows (plain, "SELECT file,tag FROM tags_files ORDER BY file,tag"));
+    }
+}

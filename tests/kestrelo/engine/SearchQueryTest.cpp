@@ -324,3 +324,27 @@ TEST (ResultSet, ARestartDoesNotWaitForALockedDatabase)
     lib.search();
     EXPECT_EQ (lib.ids(), juce::Array<int> ({ 7, 5, 4, 3, 2, 1 }));
 }
+
+TEST (TypeFilters, FiveSwitchesInOrderKeyedByFormatName)
+{
+    Library lib;
+    lib.model->registerFileTypes();
+    const auto& filters = lib.model->getTypeFilters();
+    ASSERT_EQ (filters.size(), 5);
+
+    const char* formats[] = { "FLAC file", "WAV file", "AIFF file", "Ogg-Vorbis file", "Windows Media" };
+    const char* icons[] = { "flac", "wav", "aiff", "ogg", "win" };
+
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (filters[i]->getTypeText(), juce::String (formats[i]));
+        EXPECT_EQ (filters[i]->getDescriptor().getIconName(), juce::String (icons[i]));
+        EXPECT_EQ (lib.model->findTypeFilter (formats[i]), filters[i]);
+        EXPECT_EQ (filters[i]->getName(), "enabled");
+        EXPECT_FALSE (filters[i]->isOn());
+        EXPECT_FALSE (filters[i]->isUndoEnabled());
+    }
+
+    EXPECT_EQ (lib.model->findTypeFilter ("OGG supported file"), nullptr);
+    EXPECT_EQ (lib.model->findTypeFilter ("WindowsMedia supported file"), nullptr);
+}
