@@ -34,16 +34,23 @@ namespace
         return format.getFileExtensions()[0];
     }
 
+    /** A sine above zero: JUCE's FLAC reader shifts samples left, which the
+        undefined-behaviour sanitizer stops at for negative ones. */
+    float positiveSignal (int, juce::int64 i)
+    {
+        return 0.3f + 0.2f * std::sin ((float) i * 0.0628f);
+    }
+
     /** A short valid stereo file of the format (written by JUCE, or encoded by FFmpeg for the
         formats JUCE cannot write here); an empty block when none can be made. */
-    juce::MemoryBlock validFileBytes (juce::AudioFormat& format, const juce::File& folder)
+    std::string validFileBytes (juce::AudioFormat& format, const juce::File& folder)
     {
         const auto file = folder.getChildFile ("valid" + extensionOf (format));
         bool written = false;
 
         if (format.canDoStereo() && format.getPossibleBitDepths().size() > 0
              && format.getFormatName() != AudioFormatManagerEx::windowsMediaFormatName)
-            written = audio_fixtures::writeAudioFile (file, 2, 22050, audio_fixtures::sine (0.5f, 100.0), 44100.0,
+            written = audio_fixtures::writeAudioFile (file, 2, 22050, positiveSignal, 44100.0,
                                                       format.getPossibleBitDepths()[0], &format);
 
        #if JUCE_LINUX || JUCE_BSD
@@ -58,43 +65,30 @@ namespace
         }
        #endif
 
-        juce::MemoryBlock bytes;
-
-        if (written)
-            file.loadFileAsData (bytes);
-
+        auto bytes = written ? drill::readBytes (file) : std::string();
         file.deleteFile();
         return bytes;
     }
 
     /** The bytes with a 32-bit little- or big-endian value written at an offset. */
-    juce::MemoryBlock patched (juce::MemoryBlock bytes, size_t offset, juce::uint32 value, bool bigEndian)
+    std::string patched (std::string bytes, size_t offset, juce::uint32 value, bool bigEndian)
     {
-        if (offset + 4 <= bytes.getSize())
-        {
-            auto* b = static_cast<juce::uint8*> (bytes.getData()) + offset;
-
-            for (int i = 0; i < 4; ++i)
-                b[bigEndian ? 3 - i : i] = (juce::uint8) (value >> (8 * i));
-        }
+        if (offset + 4 <= bytes.size())
+            for (size_t i = 0; i < 4; ++i)
+                bytes[offset + (bigEndian ? 3 - i : i)] = (char) (juce::uint8) (value >> (8 * i));
 
         return bytes;
     }
 
-    size_t find (const juce::MemoryBlock& bytes, const char* tag)
+    size_t find (const std::string& bytes, const char* tag)
     {
-        const auto* b = static_cast<const char*> (bytes.getData());
-
-        for (size_t i = 0; i + 4 <= bytes.getSize(); ++i)
-            if (std::memcmp (b + i, tag, 4) == 0)
-                return i;
-
-        return bytes.getSize();
+        const auto at = bytes.find (tag, 0, 4);
+        return at == std::string::npos ? bytes.size() : at;
     }
 
     /** The valid file with its length declared far beyond its end, where the format keeps a
         length in its header; an empty block for formats that declare none. */
-    juce::MemoryBlock withHugeDeclaredLength (const juce::MemoryBlock& valid, const juce::String& extension)
+    std::string withHugeDeclaredLength (const std::string& valid, const juce::String& extension)
     {
         if (extension == ".wav")
         {
@@ -113,13 +107,12 @@ namespace
         {
             // STREAMINFO: 36 bits of total samples at bytes 21..25 of the stream (after
             // "fLaC" and the block header): set them all.
-            juce::MemoryBlock m (valid);
-            auto* b = static_cast<juce::uint8*> (m.getData());
+            std::string m (valid);
 
-            if (m.getSize() > 26 && std::memcmp (b, "fLaC", 4) == 0)
+            if (m.size() > 26 && m.compare (0, 4, "fLaC") == 0)
             {
-                b[21] |= 0x0f;
-                b[22] = b[23] = b[24] = b[25] = 0xff;
+                m[21] = (char) ((juce::uint8) m[21] | 0x0f);
+                m[22] = m[23] = m[24] = m[25] = (char) 0xff;
             }
 
             return m;
@@ -131,13 +124,13 @@ namespace
     struct DamagedFile
     {
         juce::String what;
-        juce::MemoryBlock bytes;
+        std::string bytes;
     };
 
     /** The valid file of every registered format, made once. */
-    const juce::MemoryBlock& validBytesOf (juce::AudioFormat& format, const juce::File& folder)
+    const std::string& validBytesOf (juce::AudioFormat& format, const juce::File& folder)
     {
-        static std::map<juce::String, juce::MemoryBlock> made;
+        static std::map<juce::String, std::string> made;
         auto found = made.find (format.getFormatName());
 
         if (found == made.end())
@@ -150,7 +143,7 @@ namespace
     {
         std::vector<DamagedFile> files;
         const auto& valid = validBytesOf (format, folder);
-        EXPECT_GT (valid.getSize(), 0u) << "no valid " << format.getFormatName() << " file could be made";
+        EXPECT_GT (valid.size(), 0u) << "no valid " << format.getFormatName() << " file could be made";
 
         files.push_back ({ "zero length", {} });
 
@@ -163,15 +156,15 @@ namespace
         for (size_t size : { 3, 4, 12, 20, 36, 44, 60, 100, 300 })
             files.push_back ({ "header cut at " + juce::String ((int) size), drill::prefix (valid, size) });
 
-        files.push_back ({ "body cut in half", drill::prefix (valid, valid.getSize() / 2) });
+        files.push_back ({ "body cut in half", drill::prefix (valid, valid.size() / 2) });
 
-        if (auto huge = withHugeDeclaredLength (valid, extensionOf (format)); huge.getSize() > 0)
+        if (auto huge = withHugeDeclaredLength (valid, extensionOf (format)); ! huge.empty())
             files.push_back ({ "huge declared length", huge });
 
         // Every other format's file under this format's extension.
         for (auto* other : formats())
             if (other != &format)
-                if (auto& bytes = validBytesOf (*other, folder); bytes.getSize() > 0)
+                if (auto& bytes = validBytesOf (*other, folder); ! bytes.empty())
                     files.push_back ({ other->getFormatName() + " bytes", bytes });
 
         return files;
@@ -316,7 +309,7 @@ TEST (DamagedAudioDrill, EveryRegisteredFormatSurvivesDamagedFiles)
             SCOPED_TRACE (damaged.what);
             ++total;
             const auto file = folder / ("damaged" + extension);
-            ASSERT_TRUE (file.replaceWithData (damaged.bytes.getData(), damaged.bytes.getSize()));
+            ASSERT_TRUE (drill::writeBytes (file, damaged.bytes));
             AudioDataOverviewImage::getPeakFileFor (file).deleteFile();
 
             const auto opened = open (file);
@@ -351,9 +344,7 @@ TEST (DamagedAudioDrill, EveryRegisteredFormatSurvivesDamagedFiles)
                 EXPECT_EQ (loudest, 0.0f) << "the preview sounds for a file no reader opens";
 
             // A file that was only read stays as it was.
-            juce::MemoryBlock after;
-            file.loadFileAsData (after);
-            EXPECT_TRUE (after == damaged.bytes);
+            EXPECT_TRUE (drill::readBytes (file) == damaged.bytes);
 
             file.deleteFile();
             AudioDataOverviewImage::getPeakFileFor (file).deleteFile();
@@ -374,10 +365,10 @@ TEST (DamagedAudioDrill, AValidFileOfEveryRegisteredFormatHasPeaksAndSounds)
     {
         SCOPED_TRACE (format->getFormatName());
         const auto& bytes = validBytesOf (*format, folder.get());
-        ASSERT_GT (bytes.getSize(), 0u);
+        ASSERT_GT (bytes.size(), 0u);
 
         const auto file = folder / ("valid" + extensionOf (*format));
-        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        ASSERT_TRUE (drill::writeBytes (file, bytes));
         ASSERT_TRUE (open (file).hasReader);
 
         AudioDataOverviewImage image;
@@ -415,16 +406,13 @@ TEST (DamagedAudioDrill, AddingDamagedFilesGivesAClearResult)
         {
             SCOPED_TRACE (damaged.what);
             const auto file = files.getChildFile ("f" + juce::String (++n) + extensionOf (*format));
-            ASSERT_TRUE (damaged.bytes.getSize() == 0 ? file.create().wasOk()
-                                                      : file.replaceWithData (damaged.bytes.getData(), damaged.bytes.getSize()));
+            ASSERT_TRUE (drill::writeBytes (file, damaged.bytes));
 
             EXPECT_EQ (model.addFiles ({ file.getFullPathName() }, {}), 1);
             EXPECT_EQ (database_test::value (library, "SELECT type FROM data WHERE path = '" + file.getFullPathName() + "'"),
                        format->getFormatName());
 
-            juce::MemoryBlock after;
-            file.loadFileAsData (after);
-            EXPECT_TRUE (after == damaged.bytes);
+            EXPECT_TRUE (drill::readBytes (file) == damaged.bytes);
             testing_support::pumpMessages (1);
         }
     }

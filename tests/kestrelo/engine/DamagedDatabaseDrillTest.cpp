@@ -14,15 +14,8 @@ using testing_support::TempFolder;
 
 namespace
 {
-    juce::MemoryBlock fileBytes (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        return block;
-    }
-
     /** A complete library of several pages: enough rows that cutting it loses pages. */
-    juce::MemoryBlock makeLargeLibraryBytes (const juce::File& folder)
+    std::string makeLargeLibraryBytes (const juce::File& folder)
     {
         const auto file = folder.getChildFile ("large-source.db");
         EXPECT_TRUE (LibrarySchema::check (file, {}).usable);
@@ -35,9 +28,9 @@ namespace
 
         sql << "COMMIT;";
         EXPECT_TRUE (database_test::exec (file, sql));
-        auto bytes = fileBytes (file);
+        auto bytes = drill::readBytes (file);
         file.deleteFile();
-        EXPECT_GT (bytes.getSize(), 64u * 1024u);
+        EXPECT_GT (bytes.size(), 64u * 1024u);
         return bytes;
     }
 
@@ -47,22 +40,22 @@ namespace
         std::function<juce::File (const juce::File& folder)> make;
     };
 
-    std::vector<Damage> damagedDatabases (const juce::MemoryBlock& library)
+    std::vector<Damage> damagedDatabases (const std::string& library)
     {
-        auto writeBytes = [] (const juce::File& folder, const char* name, const juce::MemoryBlock& bytes)
+        auto writeBytes = [] (const juce::File& folder, const char* name, const std::string& bytes)
         {
             auto f = folder.getChildFile (name);
-            EXPECT_TRUE (f.replaceWithData (bytes.getData(), bytes.getSize()));
+            EXPECT_TRUE (drill::writeBytes (f, bytes));
             return f;
         };
 
         auto withPageOneDamaged = [library] (size_t offset)
         {
-            juce::MemoryBlock m (library);
-            juce::Random random (offset);
+            std::string m (library);
+            juce::Random random ((juce::int64) offset);
 
-            for (size_t i = offset; i < juce::jmin ((size_t) 4096, m.getSize()); ++i)
-                static_cast<juce::uint8*> (m.getData())[i] = (juce::uint8) random.nextInt (256);
+            for (size_t i = offset; i < juce::jmin ((size_t) 4096, m.size()); ++i)
+                m[i] = (char) random.nextInt (256);
 
             return m;
         };
@@ -71,8 +64,8 @@ namespace
             { "truncated inside the header", [=] (auto& d) { return writeBytes (d, "t50.db", drill::prefix (library, 50)); } },
             { "truncated after the header", [=] (auto& d) { return writeBytes (d, "t100.db", drill::prefix (library, 100)); } },
             { "truncated inside the first page", [=] (auto& d) { return writeBytes (d, "t1000.db", drill::prefix (library, 1000)); } },
-            { "truncated to half", [=] (auto& d) { return writeBytes (d, "half.db", drill::prefix (library, library.getSize() / 2)); } },
-            { "last byte missing", [=] (auto& d) { return writeBytes (d, "minus1.db", drill::prefix (library, library.getSize() - 1)); } },
+            { "truncated to half", [=] (auto& d) { return writeBytes (d, "half.db", drill::prefix (library, library.size() / 2)); } },
+            { "last byte missing", [=] (auto& d) { return writeBytes (d, "minus1.db", drill::prefix (library, library.size() - 1)); } },
             { "random bytes", [=] (auto& d) { juce::Random r (7); return writeBytes (d, "random.db", drill::randomBytes (r, 64 * 1024)); } },
             { "random bytes behind the header", [=] (auto& d) { return writeBytes (d, "garbled.db", withPageOneDamaged (100)); } },
             { "random bytes in the schema", [=] (auto& d) { return writeBytes (d, "schema.db", withPageOneDamaged (200)); } },
@@ -155,7 +148,7 @@ TEST (DamagedDatabaseDrill, ReadOnlyFilesAreRefusedAndTheLibraryStays)
     TempFolder scratch;
     const auto library = makeLargeLibraryBytes (scratch.get());
 
-    struct Case { const char* what; juce::MemoryBlock bytes; };
+    struct Case { const char* what; std::string bytes; };
     const Case cases[] = {
         { "a complete library", library },
         { "an empty file", {} },
@@ -168,7 +161,7 @@ TEST (DamagedDatabaseDrill, ReadOnlyFilesAreRefusedAndTheLibraryStays)
         const auto idsBefore = lib.ids();
         TempFolder folder;
         const auto file = folder / "readonly.db";
-        ASSERT_TRUE (c.bytes.getSize() > 0 ? file.replaceWithData (c.bytes.getData(), c.bytes.getSize()) : file.create().wasOk());
+        ASSERT_TRUE (drill::writeBytes (file, c.bytes));
 
         drill::ReadOnlyFile readOnly (file);
 
@@ -185,7 +178,7 @@ TEST (DamagedDatabaseDrill, AModelMadeOnADamagedFileStaysWithoutLibrary)
     const auto damaged = folder / "random.db";
     juce::Random random (11);
     const auto bytes = drill::randomBytes (random, 8192);
-    ASSERT_TRUE (damaged.replaceWithData (bytes.getData(), bytes.getSize()));
+    ASSERT_TRUE (drill::writeBytes (damaged, bytes));
 
     // A model made on the damaged file (as when the saved library path names it).
     testing_support::ScriptedDialogs dialogs;
@@ -195,7 +188,7 @@ TEST (DamagedDatabaseDrill, AModelMadeOnADamagedFileStaysWithoutLibrary)
     EXPECT_FALSE (model.openDatabase (damaged));
     EXPECT_FALSE (model.getDatabase()->isUsable());
     EXPECT_TRUE (model.getDatabase()->getFileProblem().isNotEmpty());
-    EXPECT_TRUE (fileBytes (damaged) == bytes);
+    EXPECT_TRUE (drill::readBytes (damaged) == bytes);
 
     // Searching and tagging without a library fail quietly.
     model.getResults().startSearch();
@@ -204,6 +197,6 @@ TEST (DamagedDatabaseDrill, AModelMadeOnADamagedFileStaysWithoutLibrary)
     const auto messagesBefore = dialogs.messages.size();
     model.assignTag ({ 1, 2 }, 1);
     EXPECT_GT (dialogs.messages.size(), messagesBefore) << "a write without a library is not reported";
-    EXPECT_TRUE (fileBytes (damaged) == bytes);
+    EXPECT_TRUE (drill::readBytes (damaged) == bytes);
     testing_support::pumpMessages (20);
 }

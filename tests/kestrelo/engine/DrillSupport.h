@@ -11,41 +11,57 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <map>
+#include <string>
 
 namespace drill
 {
+    // Bytes are held in std::string: an empty juce::MemoryBlock hands memcpy a null pointer
+    // when it is copied or compared, which the undefined-behaviour sanitizer stops at.
+
     /** Seeded random bytes. */
-    inline juce::MemoryBlock randomBytes (juce::Random& random, size_t size)
+    inline std::string randomBytes (juce::Random& random, size_t size)
     {
-        juce::MemoryBlock block (size);
-        auto* bytes = static_cast<juce::uint8*> (block.getData());
+        std::string bytes (size, '\0');
 
-        for (size_t i = 0; i < size; ++i)
-            bytes[i] = (juce::uint8) random.nextInt (256);
+        for (auto& b : bytes)
+            b = (char) random.nextInt (256);
 
-        return block;
+        return bytes;
     }
 
-    /** The first size bytes of a file's contents. */
-    inline juce::MemoryBlock prefix (const juce::MemoryBlock& whole, size_t size)
+    /** The first size bytes. */
+    inline std::string prefix (const std::string& whole, size_t size)
     {
-        return juce::MemoryBlock (whole.getData(), juce::jmin (size, whole.getSize()));
+        return whole.substr (0, juce::jmin (size, whole.size()));
+    }
+
+    /** The bytes of a file (none for a folder or a missing file). */
+    inline std::string readBytes (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+
+        if (! file.existsAsFile() || ! file.loadFileAsData (block) || block.getSize() == 0)
+            return {};
+
+        return std::string (static_cast<const char*> (block.getData()), block.getSize());
+    }
+
+    /** Writes the bytes as the file's whole contents (an empty file for none). */
+    inline bool writeBytes (const juce::File& file, const std::string& bytes)
+    {
+        if (bytes.empty())
+            return file.deleteFile() && file.create().wasOk();
+
+        return file.replaceWithData (bytes.data(), bytes.size());
     }
 
     /** Every file below a folder with its bytes, to show that nothing was written or added. */
-    inline std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
+    inline std::map<juce::String, std::string> snapshot (const juce::File& folder)
     {
-        std::map<juce::String, juce::MemoryBlock> result;
+        std::map<juce::String, std::string> result;
 
         for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
-        {
-            juce::MemoryBlock bytes;
-
-            if (entry.getFile().existsAsFile())
-                entry.getFile().loadFileAsData (bytes);
-
-            result[entry.getFile().getRelativePathFrom (folder)] = bytes;
-        }
+            result[entry.getFile().getRelativePathFrom (folder)] = readBytes (entry.getFile());
 
         return result;
     }
