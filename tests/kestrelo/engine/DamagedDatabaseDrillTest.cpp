@@ -108,6 +108,13 @@ namespace
         EXPECT_TRUE (db->getFileProblem().isNotEmpty());
         EXPECT_EQ (db->getFilePath(), lib.file.getFullPathName());
 
+        // Restored from a saved state that names it.
+        juce::XmlElement state ("state");
+        state.setAttribute ("database", damaged.getFullPathName());
+        lib.model->readXml (state, 0, nullptr);
+        EXPECT_TRUE (lib.model->getDatabaseNote().isNotEmpty()) << "a refused restore is not told";
+        EXPECT_EQ (db->getFilePath(), lib.file.getFullPathName());
+
         // Nothing below the damaged file's folder was written, removed or added (no journal).
         const auto after = drill::snapshot (folder);
         EXPECT_EQ (after.size(), before.size());

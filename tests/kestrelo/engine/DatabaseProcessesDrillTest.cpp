@@ -1,5 +1,5 @@
-// Two processes on one library file: each rates, tags and deletes its own files on a writer
-// thread while its model searches the whole library again and again. Every write that
+// Two processes on one library file: each rates, tags (through the library's edits) and
+// deletes its own files on a writer thread while its model searches the whole library again and again. Every write that
 // reported success is logged; at the end every logged write must be in the file.
 // The second process is this test program again, started with a filter that runs only
 // DatabaseProcessesDrill.SecondProcess and with the shared file in an environment variable.
@@ -9,7 +9,7 @@
 #include "Kestrelo.h"
 #include "LibrarySchema.h"
 #include "SQLLiteDB.h"
-#include "SQLBatchStatement.h"
+#include "LibraryEdits.h"
 #include <atomic>
 #include <set>
 #include <cstdlib>
@@ -96,8 +96,7 @@ namespace
                 case 0:
                 {
                     const double quality = (1 + random.nextInt (10)) / 10.0;
-                    SQLBatchStatement batch ("UPDATE data SET quality=? WHERE id=?", &db);
-                    ok = batch.addRow ({ quality, id }) && batch.commit();
+                    ok = LibraryEdits::setQuality (db, { id }, quality);
                     entry << "rate " << id << " " << quality;
                     break;
                 }
@@ -115,8 +114,7 @@ namespace
                     while (! pairs.insert ({ file, tag }).second);
 
                     id = file;
-                    SQLBatchStatement batch ("INSERT INTO tags_files (file,tag) VALUES (?,?)", &db);
-                    ok = batch.addRow ({ id, tag }) && batch.commit();
+                    ok = LibraryEdits::assignTag (db, { id }, tag);
                     entry << "tag " << id << " " << tag;
                     break;
                 }
