@@ -32,28 +32,33 @@ void PinToPin::refreshActivation()
     linePosition = 0;
 }
 
-void PinToPin::transfer (const float* src, float* dst, int n, bool overwrite) noexcept
+void PinToPin::transfer (const float* source, float* target, int n, bool overwrite) noexcept
 {
     if (lineLength == 0)
     {
         if (overwrite)
-            juce::FloatVectorOperations::copyWithMultiply (dst, src, gain, n);
+            juce::FloatVectorOperations::copyWithMultiply (target, source, gain, n);
         else
-            juce::FloatVectorOperations::addWithMultiply (dst, src, gain, n);
+            juce::FloatVectorOperations::addWithMultiply (target, source, gain, n);
 
         return;
     }
 
-    for (int i = 0; i < n; ++i)
+    // The line is walked in contiguous runs: each run first gives its delayed samples to
+    // the target, then takes the new ones from the source.
+    for (int i = 0; i < n;)
     {
-        const float delayed = line[linePosition];
-        line[linePosition] = src[i];
-        linePosition = (linePosition + 1) % lineLength;
+        const int run = juce::jmin (n - i, lineLength - linePosition);
+        auto* cell = line.get() + linePosition;
 
         if (overwrite)
-            dst[i] = delayed * gain;
+            juce::FloatVectorOperations::copyWithMultiply (target + i, cell, gain, run);
         else
-            dst[i] += delayed * gain;
+            juce::FloatVectorOperations::addWithMultiply (target + i, cell, gain, run);
+
+        juce::FloatVectorOperations::copy (cell, source + i, run);
+        i += run;
+        linePosition = (linePosition + run) % lineLength;
     }
 }
 

@@ -13,7 +13,7 @@ AudioItemList::~AudioItemList()
     masterReference.clear();
 }
 
-AudioItem* AudioItemList::createItemFromXml (MorvHistory* history, const juce::XmlElement* element, int mode)
+AudioItem* AudioItemList::createItemFromXml (MorvHistory* history, const juce::XmlElement* element, int xmlMode)
 {
     if (! itemMaker)
         return nullptr;
@@ -24,7 +24,7 @@ AudioItem* AudioItemList::createItemFromXml (MorvHistory* history, const juce::X
         return nullptr;
 
     if (element != nullptr)
-        item->readXml (*element, mode, history);
+        item->readXml (*element, xmlMode, history);
 
     item->setOwnerList (this, -1, history);
     return item;
@@ -43,9 +43,9 @@ void AudioItemList::insertItem (ListItem* item, int index)
         audioItem->attachToList (this);
 }
 
-void AudioItemList::writeXml (juce::XmlElement& element, int mode)
+void AudioItemList::writeXml (juce::XmlElement& element, int xmlMode)
 {
     for (int i = 0; i < getNumItems(); ++i)
         if (auto* x = dynamic_cast<XmlAble*> (getItem (i)))
-            x->addToParentXml (element, mode);
+            x->addToParentXml (element, xmlMode);
 }

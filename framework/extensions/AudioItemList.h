@@ -29,7 +29,7 @@ public:
 
     /** Makes an item, lets it read element (when given) with the mode and history, and appends
         it through the history. Answers the item (owned by the list), or nullptr. */
-    virtual AudioItem* createItemFromXml (MorvHistory* history, const juce::XmlElement* element, int mode);
+    virtual AudioItem* createItemFromXml (MorvHistory* history, const juce::XmlElement* element, int xmlMode);
 
     /** A new item from the maker, not yet in the list (for List::addNewItem). */
     ListItem* createListItem (int itemType) override;
@@ -51,7 +51,7 @@ public:
     }
 
     void insertItem (ListItem* item, int index) override;
-    void writeXml (juce::XmlElement& element, int mode) override;
+    void writeXml (juce::XmlElement& element, int xmlMode) override;
 
 private:
     ItemMaker itemMaker;

@@ -7,6 +7,7 @@
 #include "OnOffParameter.h"
 #include "OwnedList.h"
 #include "Preset.h"
+#include "TaggedItemBase.h"
 
 AudioItem::AudioItem()
     : locked (std::make_unique<OnOffParameter> ("locked", false))
@@ -222,10 +223,7 @@ void AudioItem::itemDropped (int, int, GrandelTreeItemDragAndDropComponent* payl
 
 bool AudioItem::canHandleItem (TaggedItemBase* item)
 {
-    // Tagged items are compared by their type text once the tagged-item base is part of the
-    // build; until then no tagged item is taken.
-    juce::ignoreUnused (item);
-    return false;
+    return item != nullptr && item->getType() == getTypeName();
 }
 
 std::unique_ptr<Preset> AudioItem::createPreset()
@@ -233,12 +231,12 @@ std::unique_ptr<Preset> AudioItem::createPreset()
     return createPreset ({}, 0);
 }
 
-std::unique_ptr<Preset> AudioItem::createPreset (const juce::String&, int mode)
+std::unique_ptr<Preset> AudioItem::createPreset (const juce::String&, int xmlMode)
 {
     auto fresh = createXml();
     auto preset = std::make_unique<Preset> (*fresh);
     fresh.reset();
-    writeXml (*preset, mode);
+    writeXml (*preset, xmlMode);
     return preset;
 }
 

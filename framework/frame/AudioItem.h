@@ -133,7 +133,7 @@ public:
 
     /** A preset of the item: an element named after the item's tag carrying its attributes. */
     std::unique_ptr<Preset> createPreset() override;
-    virtual std::unique_ptr<Preset> createPreset (const juce::String& unusedName, int mode);
+    virtual std::unique_ptr<Preset> createPreset (const juce::String& unusedName, int xmlMode);
     juce::String getPresetName() override                { return getName(); }
 
     juce::Component* createContextEditorComponent() override  { return createEditorContent(); }

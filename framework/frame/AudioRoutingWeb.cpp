@@ -30,6 +30,17 @@ RoutingWebRenderer::RoutingWebRenderer()
 
 RoutingWebRenderer::~RoutingWebRenderer()
 {
+    // Every worker is told to leave before the first one is deleted: none of them may still be
+    // running while the array changes.
+    for (auto* t : threads)
+    {
+        t->signalThreadShouldExit();
+        t->notify();
+    }
+
+    for (auto* t : threads)
+        t->stopThread (50);
+
     for (int i = threads.size(); --i >= 0;)
         threads.remove (i);
 
@@ -45,7 +56,9 @@ void RoutingWebRenderer::rebuildRenderOrder()
 
 void RoutingWebRenderer::addRenderingThread()
 {
-    threads.add (new RenderingThread (*this))->startThread();
+    threads.add (new RenderingThread (*this));
+    numWorkers.store (threads.size());
+    threads.getLast()->startThread();
     markConcurrentJobs();
 }
 
@@ -76,7 +89,7 @@ void RoutingWebRenderer::renderJobs() noexcept
 {
     const int numJobs = jobs.size();
 
-    if (threads.isEmpty())
+    if (numWorkers.load() == 0)
     {
         // The calling thread is the only renderer: a job that is not ready now never will be
         // in this block, so it is skipped instead of waited for.
@@ -132,7 +145,11 @@ void RoutingWebRenderer::renderJobs() noexcept
 
 void RoutingWebRenderer::workerFinished() noexcept
 {
-    if (++finishedCount == threads.size())
+    // The worker count is read before the increment, so that the last worker's signal orders
+    // every worker's reads before whatever the waiting thread does next.
+    const int workers = numWorkers.load();
+
+    if (finishedCount.fetch_add (1) + 1 == workers)
         signal();
 }
 
@@ -141,7 +158,7 @@ void RoutingWebRenderer::renderStage() noexcept
     if (! renderingEnabled)
         return;
 
-    if (threads.isEmpty())
+    if (numWorkers.load() == 0)
     {
         renderJobs();
         return;

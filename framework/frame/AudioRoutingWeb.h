@@ -119,6 +119,7 @@ protected:
     juce::CriticalSection rendererLock;
     std::atomic<bool> rebuildRequested { false };
     std::atomic<int> inFlight { 0 };
+    std::atomic<int> numWorkers { 0 };
 
 private:
     friend class RenderingThread;

@@ -33,8 +33,7 @@ void MuteSoloItem::setSoloed (bool shouldBeSoloed)
         auto members = s->getMembers();
 
         for (int i = members.size(); --i >= 0;)
-            if (members.getUnchecked (i) != this)
-                members.getUnchecked (i)->setSoloed (false);
+            members.getUnchecked (i)->setSoloed (false);
     }
 
     if (shouldBeSoloed == soloed && ! exclusive)

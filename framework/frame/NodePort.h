@@ -106,7 +106,7 @@ template <class ConnectionType>
 class TypedNodePort : public NodePort
 {
 public:
-    TypedNodePort (PortList& list, int kind) : NodePort (list, kind) {}
+    TypedNodePort (PortList& list, int portKind) : NodePort (list, portKind) {}
 
     int getNumConnections() override                     { return connections.size(); }
     NodeConnection* getConnection (int index) override   { return connections.getUnchecked (index); }
@@ -163,7 +163,7 @@ private:
 class MidiPort : public NodePort
 {
 public:
-    MidiPort (PortList& list, int kind) : NodePort (list, kind) {}
+    MidiPort (PortList& list, int portKind) : NodePort (list, portKind) {}
 
     bool canConnectTo (NodePort*) override               { return false; }
     int getNumConnections() override                     { return 0; }

@@ -191,17 +191,18 @@ void RoutingNode::readXml (const juce::XmlElement& element, int, juce::UndoManag
     position.setFromString (element.getStringAttribute ("position"));
     minimized = element.getBoolAttribute ("minimized", false);
 
-    // A port whose attribute is missing (or not a valid id) keeps the id it has: reading it
-    // as the null id would give several ports one id.
+    // A port whose attribute is missing or holds no id (32 hexadecimal digits) keeps the id it
+    // has: reading such text as an id would give several ports one id.
     for (auto* list : { &outputPorts, &inputPorts })
         for (int i = list->size(); --i >= 0;)
         {
-            const auto name = portAttributeName (list->getListNumber(), i);
+            const auto text = element.getStringAttribute (portAttributeName (list->getListNumber(), i));
+            const auto digits = text.removeCharacters ("-");
 
-            if (! element.hasAttribute (name))
+            if (digits.length() != 32 || ! digits.containsOnly ("0123456789abcdefABCDEF"))
                 continue;
 
-            const juce::Uuid portId (element.getStringAttribute (name));
+            const juce::Uuid portId (digits);
 
             if (! portId.isNull())
                 list->getUnchecked (i)->setId (portId);

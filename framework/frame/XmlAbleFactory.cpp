@@ -36,7 +36,7 @@ XmlAbleFactoryProduct* XmlAbleFactory::create (const juce::XmlElement* element)
     product->setFactory (this);
 
     if (element == nullptr)
-        if (auto* named = dynamic_cast<SimpleNamableObject*> (product))
+        if (auto* named = dynamic_cast<NamableObject*> (product))
             if (named->getName().isEmpty())
                 named->setName (getFactoryName());
 

@@ -1,8 +1,8 @@
 #include "TaggedItem.h"
-#include "AudioFormatManagerEx.h"
 #include "Kestrelo.h"
 #include "SQLBatchStatement.h"
 #include "SQLiteConnection.h"
+#include "AudioFormatsSeam.h"
 
 TaggedItem::TaggedItem (Kestrelo* m, int itemId, double itemQuality, const juce::String& itemType)
     : id (itemId), quality (itemQuality), model (m)
@@ -254,9 +254,6 @@ void TaggedItem::UndoableDeleteAction::setDeleted (bool deleted)
 //==============================================================================
 juce::String getAudioFormatName (const juce::File& file)
 {
-    // The program's one registry: the formats the preview and the overview open (with the
-    // "Windows Media" reader), registered once rather than for every file.
-    auto* formats = AudioFormatManagerEx::getInstance();
-    formats->registerBasicFormatsIfNone();
-    return formats->getFormatNameForFile (file);
+    getRegisteredAudioFormats();   // registers the basic formats on first use
+    return AudioFormatManagerEx::getInstance()->getFormatNameForFile (file);
 }

@@ -31,8 +31,10 @@ extern "C"
     void  free (void* p)                            { __libc_free (p); }
 }
 #define KESTRELO_RAW_MALLOC(size) __libc_malloc (size)
+#define KESTRELO_COUNTS_MALLOC 1
 #else
 #define KESTRELO_RAW_MALLOC(size) std::malloc (size)
+#define KESTRELO_COUNTS_MALLOC 0
 #endif
 
 namespace
@@ -93,6 +95,11 @@ namespace testing_support
     ScopedAllocationCount::~ScopedAllocationCount()
     {
         countingAllocations = wasCounting;
+    }
+
+    bool ScopedAllocationCount::countsMalloc() noexcept
+    {
+        return KESTRELO_COUNTS_MALLOC != 0;
     }
 
     std::size_t ScopedAllocationCount::count() const noexcept

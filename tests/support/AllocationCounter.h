@@ -17,6 +17,10 @@ namespace testing_support
         /** Allocations made on this thread since the scope began. */
         std::size_t count() const noexcept;
 
+        /** True when malloc is counted too (not under a sanitizer, which owns malloc): JUCE's
+            containers and heap blocks allocate through malloc, operator new does not see them. */
+        static bool countsMalloc() noexcept;
+
     private:
         bool wasCounting;
         std::size_t startCount;

@@ -15,8 +15,8 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
 
-    // A unique name: test processes run in parallel, and a name found free by one could be
-    // taken by another before it is made (and deleted under it when that one ends).
+    // ctest starts many test processes at once: a free name probed for and then created could
+    // be taken by two of them, so each process takes a unique one.
     auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
                        .getChildFile ("kestrelo-tests-" + juce::Uuid().toString());
     scratch.createDirectory();

@@ -8,6 +8,7 @@
 #include "Preset.h"
 #include "GrandelTreeItemDragAndDropComponent.h"
 #include "TestSupport.h"
+#include "SimpleTaggedItem.h"
 
 using graph_test::TestItem;
 
@@ -393,4 +394,16 @@ TEST (AudioItemClients, ClientFollowsItsItemAndDropsItWhenItGoes)
     first.reset();
     EXPECT_EQ (client.getItem(), nullptr);
     EXPECT_EQ (client.gone, 1);
+}
+
+TEST (AudioItemHandlers, TakesTaggedItemsOfItsOwnType)
+{
+    TestItem item;
+    SimpleTaggedItem same (juce::File(), "audioitem", "preset");
+    SimpleTaggedItem other (juce::File(), "routingnode", "preset");
+
+    EXPECT_TRUE (item.canHandleItem (&same));
+    EXPECT_FALSE (item.canHandleItem (&other));
+    EXPECT_FALSE (item.canHandleItem (nullptr));
+    EXPECT_EQ (item.createTaggedItem(), nullptr) << "an item offers no tagged item";
 }

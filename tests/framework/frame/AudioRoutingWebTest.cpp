@@ -237,9 +237,10 @@ TEST (RenderAllocation, ABlockAllocatesNothingAfterPreparation)
             sink = sink + (float) (*viaNew)[2];
             afterNew = probe.count();
         }
-        EXPECT_EQ (afterArray, 1u);
-        EXPECT_EQ (afterHeapBlock, 2u);
-        EXPECT_EQ (afterNew, 4u);
+        const std::size_t viaMalloc = testing_support::ScopedAllocationCount::countsMalloc() ? 1u : 0u;
+        EXPECT_EQ (afterArray, viaMalloc);
+        EXPECT_EQ (afterHeapBlock, 2u * viaMalloc);
+        EXPECT_EQ (afterNew, 2u * viaMalloc + 2u) << "operator new, twice";
     }
 
     SeveralNodes g;

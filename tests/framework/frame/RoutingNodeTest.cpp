@@ -65,16 +65,24 @@ TEST (RoutingNodeXml, MissingPortAttributeKeepsThePortsId)
     TestNode node ("n", 2, 1);
     const auto in0 = node.in (0)->getId(), in1 = node.in (1)->getId(), out0 = node.out()->getId();
 
-    juce::XmlElement e ("audionode");
-    e.setAttribute ("portid_0_1", "not an id at all");
-    node.readXml (e, 0, nullptr);
+    for (auto* garbage : { "not an id at all", "abc", "", "00000000000000000000000000000000" })
+    {
+        juce::XmlElement e ("audionode");
+        e.setAttribute ("portid_0_1", garbage);
+        e.setAttribute ("portid_0_0", garbage);
+        node.readXml (e, 0, nullptr);
 
+        EXPECT_EQ (node.in (0)->getId(), in0) << garbage;
+        EXPECT_EQ (node.in (1)->getId(), in1) << garbage;
+        EXPECT_EQ (node.out()->getId(), out0) << "a missing attribute keeps the id";
+    }
+
+    juce::XmlElement valid ("audionode");
+    const juce::Uuid fresh;
+    valid.setAttribute ("portid_0_1", fresh.toDashedString());
+    node.readXml (valid, 0, nullptr);
+    EXPECT_EQ (node.in (1)->getId(), fresh) << "the dashed form is an id too";
     EXPECT_EQ (node.in (0)->getId(), in0);
-    EXPECT_EQ (node.out()->getId(), out0);
-    EXPECT_FALSE (node.in (1)->getId().isNull());
-    EXPECT_NE (node.in (0)->getId(), node.in (1)->getId());
-    EXPECT_NE (node.in (0)->getId(), node.out()->getId()) << "ports never end up sharing one id";
-    juce::ignoreUnused (in1);
 }
 
 //==============================================================================
@@ -288,32 +296,32 @@ TEST (NodePorts, SortConnectionsOnlyForTheMainOutput)
 //==============================================================================
 TEST (XmlAbleFactories, CreateNamesOnlyUnnamedProductsMadeWithoutElement)
 {
-    struct Product : XmlAbleFactoryProduct, SimpleNamableObject
+    struct MadeProduct : XmlAbleFactoryProduct, SimpleNamableObject
     {
-        explicit Product (const juce::String& n) : SimpleNamableObject (n) {}
+        explicit MadeProduct (const juce::String& n) : SimpleNamableObject (n) {}
     };
 
     struct Factory : XmlAbleFactory
     {
         juce::String getName() override                      { return "maker"; }
         bool canCreateFrom (const juce::XmlElement& e) override  { return e.hasTagName ("routingnode"); }
-        XmlAbleFactoryProduct* createObject() override        { return new Product (nextName); }
+        XmlAbleFactoryProduct* createObject() override        { return new MadeProduct (nextName); }
         juce::String nextName;
     } factory;
 
     std::unique_ptr<XmlAbleFactoryProduct> unnamed (factory.create (nullptr));
-    EXPECT_EQ (dynamic_cast<Product*> (unnamed.get())->getName(), "maker");
+    EXPECT_EQ (dynamic_cast<MadeProduct*> (unnamed.get())->getName(), "maker");
     EXPECT_EQ (unnamed->getFactory(), &factory);
     EXPECT_EQ (factory.getIconName(), "star");
 
     factory.nextName = "own";
     std::unique_ptr<XmlAbleFactoryProduct> named (factory.create (nullptr));
-    EXPECT_EQ (dynamic_cast<Product*> (named.get())->getName(), "own");
+    EXPECT_EQ (dynamic_cast<MadeProduct*> (named.get())->getName(), "own");
 
     factory.nextName = {};
     juce::XmlElement e ("routingnode");
     std::unique_ptr<XmlAbleFactoryProduct> fromXml (factory.create (&e));
-    EXPECT_EQ (dynamic_cast<Product*> (fromXml.get())->getName(), "");
+    EXPECT_EQ (dynamic_cast<MadeProduct*> (fromXml.get())->getName(), "");
     EXPECT_TRUE (factory.isAvailableFor (3));
     EXPECT_TRUE (factory.canCreateFrom (e));
 }
@@ -358,5 +366,55 @@ TEST (AudioConnections, PushOverwritesThenAddsAndDelaysAcrossBlocks)
         EXPECT_EQ (in->data[0], expectedFirst) << block;
         EXPECT_EQ (in->data[2], expectedFirst) << block;
         EXPECT_EQ (in->data[3], 1.0f) << block;
+    }
+}
+
+TEST (AudioConnections, DelayLinesShiftARampByTheirLength)
+{
+    struct RampNode : TestNode
+    {
+        RampNode() : TestNode ("ramp", 0, 1) {}
+
+        void process() override
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                auto* ch = out()->getBuffer().getChannel (c);
+                ++ch->writeCount;
+
+                for (int s = 0; s < ch->count; ++s)
+                    ch->data[s] = (float) (next + s);
+            }
+
+            next += out()->getBuffer().getChannel (0)->count;
+        }
+
+        int next = 1;
+    };
+
+    for (int delay : { 1, 3, 4, 6, 11 })
+    {
+        RampNode ramp;
+        TestNode sink ("sink", 1, 1, 0.0f);
+        Wiring w;
+        ASSERT_TRUE (w.connect (ramp, sink));
+        w.connections[0]->setDelayOfAllCells (delay);
+
+        std::vector<float> heard;
+
+        for (int block = 0; block < 5; ++block)
+        {
+            ramp.prepareToRender (4);
+            sink.prepareToRender (4);
+            ramp.render();
+
+            auto* in = sink.in()->getBuffer().getChannel (1);
+
+            for (int s = 0; s < 4; ++s)
+                heard.push_back (in->data[s]);
+        }
+
+        for (int i = 0; i < (int) heard.size(); ++i)
+            EXPECT_EQ (heard[(size_t) i], i < delay ? 0.0f : (float) (i - delay + 1)) << "delay " << delay << " sample " << i;
     }
 }

@@ -209,9 +209,10 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
         EXPECT_EQ (m.dbFile().getFullPathName(), current);
         EXPECT_EQ (m.model->getDatabaseNote().isNotEmpty(), c.noted);
 
-        std::unique_ptr<juce::PropertyComponent> lastRow (m.model->getPropertyComponents().getLast());
-        EXPECT_EQ (lastRow->getComponentID() == "DatabaseNote", c.noted);
-        for (auto* p : m.model->getPropertyComponents()) delete p;
+        juce::OwnedArray<juce::PropertyComponent> rows;
+        rows.addArray (m.model->getPropertyComponents());
+        ASSERT_FALSE (rows.isEmpty());
+        EXPECT_EQ (rows.getLast()->getComponentID() == "DatabaseNote", c.noted);
     }
 
     EXPECT_FALSE ((folder / "new.db").exists());
@@ -486,4 +487,26 @@ TEST (KestreloModel, ImportingADroppedFileRefreshesTheSearch)
     m.settle();
     EXPECT_EQ (m.rowOf (a), 0);
     EXPECT_EQ (rows (m.dbFile(), "SELECT quality,tag FROM data JOIN tags_files ON file=id"), juce::StringArray ("-1|6"));
+}
+
+TEST (KestreloModel, TheCreateDBControlMakesANewLibrary)
+{
+    testing_support::TempFolder folder;
+    testing_support::ScriptedDialogs dialogs;
+    Model m (libraryIn (folder));
+
+    auto properties = m.model->getPropertyComponents();
+    auto* button = dynamic_cast<juce::ButtonPropertyComponent*> (properties[2]);
+    ASSERT_NE (button, nullptr);
+
+    dialogs.fileAnswers.push_back ({ folder / "fresh" });
+    button->buttonClicked();
+    m.settle();
+
+    EXPECT_EQ (dialogs.asked, juce::StringArray ("choose file name"));
+    EXPECT_EQ (m.dbFile(), folder / "fresh.db");
+    EXPECT_TRUE (Kestrelo::isExistingLibrary (folder / "fresh.db"));
+
+    for (auto* p : properties)
+        delete p;
 }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "SimpleTaggedItem.h"
 #include "TaggedItemTypeDescriptor.h"
+#include "AudioFormatsSeam.h"
 
 using testing_support::TempFolder;
 
@@ -136,19 +137,12 @@ TEST (TaggedItemTypeDescriptor, TheFiveFileTypesInTheirOrder)
 
 TEST (TaggedItemTypeDescriptor, FormatNamesAreThoseOfTheReaders)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    auto& formats = getRegisteredAudioFormats();
 
     juce::StringArray readerNames;
     for (auto* format : formats)
         readerNames.add (format->getFormatName());
 
-    // Windows Media has a reader of its own; the others are JUCE's basic formats.
     for (auto& type : TaggedItemTypeDescriptor::createFileTypes())
-    {
-        if (type->getFormatName() == "Windows Media")
-            continue;
-
         EXPECT_TRUE (readerNames.contains (type->getFormatName())) << type->getFormatName();
-    }
 }

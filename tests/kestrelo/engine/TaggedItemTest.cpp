@@ -176,6 +176,8 @@ TEST (TaggedItem, StoringAnUnknownPathInsertsARow)
                "WAV file|new's.wav|-1|1");
     lib.waitForSearch();
     EXPECT_EQ (getAudioFormatName (lib.folder / "nothing.xyz"), "");
+    EXPECT_EQ (getAudioFormatName (lib.folder / "song.MP3"), "Windows Media");
+    EXPECT_EQ (getAudioFormatName (lib.folder / "voice.wma"), "Windows Media");
 }
 
 TEST (TaggedItem, DeleteUndoAndDeleteSelectedWithoutHistory)
