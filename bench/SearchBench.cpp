@@ -2,14 +2,16 @@
 // 10,000 and 100,000 files with 30 tags and 0 to 5 tags per file.
 //
 // - time to the last row of a search, against SQLite alone preparing and stepping every row
-//   of the same statement with the same values in the same run (limit 1.5 x);
+//   of the same statement with the same values in the same run (limit 1.5 x, medians of nine);
 // - both tag-count passes at 100,000 files (limit 50 ms each);
 // - selecting all rows and a Shift-click over all rows at 100,000 files (limit 100 ms);
 // - the time a restart holds the message thread while a search runs (limit 10 ms).
 
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <map>
+#include <vector>
 #include "Kestrelo.h"
 #include "LibrarySchema.h"
 #include "SQLiteConnection.h"
@@ -24,6 +26,16 @@ namespace
     double nowMs()
     {
         return juce::Time::getMillisecondCounterHiRes();
+    }
+
+    double median (std::vector<double> values)
+    {
+        if (values.empty())
+            return 0.0;
+
+        std::sort (values.begin(), values.end());
+        const auto n = values.size();
+        return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
     }
 
     void pump (int ms)
@@ -140,9 +152,8 @@ namespace
 
         if (model == nullptr)
         {
-            model = std::make_unique<Kestrelo>();
+            model = std::make_unique<Kestrelo> (getLibrary (numFiles));
             model->registerFileTypes();
-            model->openDatabase (getLibrary (numFiles));
             model->getResults().waitForSearch();
             pump (20);
         }
@@ -206,7 +217,7 @@ namespace
         auto& results = model.getResults();
         const auto path = model.getDatabase()->getFilePath();
 
-        double searchTotal = 0.0, sqliteTotal = 0.0;
+        std::vector<double> searchTimes, sqliteTimes;
         int rows = 0;
         bool complete = true;
 
@@ -219,18 +230,20 @@ namespace
             const auto searchMs = results.getLastRowTime() - start;
             complete = complete && results.getNumCompletedSearches() == before + 1;
 
-            sqliteTotal += sqliteAlone (path, results.getQuery(), rows);
-            searchTotal += searchMs;
+            sqliteTimes.push_back (sqliteAlone (path, results.getQuery(), rows));
+            searchTimes.push_back (searchMs);
             state.SetIterationTime (searchMs / 1000.0);
             pump (5);   // deletes the items of the previous search
         }
 
-        const auto ratio = searchTotal / sqliteTotal;
-        state.counters["search_ms"] = searchTotal / (double) state.iterations();
-        state.counters["sqlite_ms"] = sqliteTotal / (double) state.iterations();
+        // Medians, so that one scheduling delay of a loaded machine does not decide the figure.
+        const auto searchMs = median (searchTimes), sqliteMs = median (sqliteTimes);
+        const auto ratio = searchMs / sqliteMs;
+        state.counters["search_ms"] = searchMs;
+        state.counters["sqlite_ms"] = sqliteMs;
         state.counters["files"] = results.getNumRows();
         state.counters["rows"] = rows;
-        state.SetLabel ((juce::String ("search/sqlite ") + juce::String (ratio, 3) + " (limit 1.500) "
+        state.SetLabel ((juce::String ("search/sqlite ") + juce::String (ratio, 3) + " (limit 1.500, medians) "
                           + (! complete ? "INCOMPLETE" : ratio <= 1.5 ? "ok" : "OVER")).toStdString());
     }
 
@@ -341,7 +354,7 @@ namespace
 
 #define KESTRELO_SEARCH_BENCH(name, filter) \
     BENCHMARK_CAPTURE (searchAgainstSqlite, name, filter)->Arg (1000)->Arg (10000)->Arg (100000) \
-        ->UseManualTime()->Iterations (5)->Unit (benchmark::kMillisecond);
+        ->UseManualTime()->Iterations (9)->Unit (benchmark::kMillisecond);
 
 KESTRELO_SEARCH_BENCH (noFilter, Filter::none)
 KESTRELO_SEARCH_BENCH (nameFilter, Filter::name)

@@ -222,51 +222,60 @@ bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const Searc
     sortedIds.sort();
 
     juce::int64 low = 0, high = -1;
-    RangeCount lower, upper;
 
     {
-        // The data table's id range, checked in a statement of its own (so a data table that is
-        // missing fails here, like the query does).
+        // The statement must compile (a missing table or a bad condition fails the count).
         Statement probe (db, "SELECT id FROM data WHERE 1=1 " + clause.conditions + " LIMIT 0");
 
         if (! probe.ok)
             return false;
     }
 
-    if (! getFileRange (db, low, high))
+    std::vector<RangeCount> parts;
+
+    if (getFileRange (db, low, high))
     {
-        lower.ok = upper.ok = true;
-    }
-    else if (high - low + 1 < threshold)
-    {
-        countRange (db, clause, sortedIds, low, high + 1, lower);
-        upper.ok = true;
-    }
-    else
-    {
-        // A large library: the upper half of the file ids is counted on a helper thread with a
-        // connection of its own, while this thread counts the lower half.
-        const auto middle = low + (high + 1 - low) / 2;
+        const auto end = high + 1;
+        const auto span = end - low;
+        const int numParts = (int) juce::jlimit ((juce::int64) 1, (juce::int64) maxThreads,
+                                                 threshold > 0 ? span / threshold + 1 : 1);
+        parts.resize ((size_t) numParts);
+
+        auto partStart = [&] (int part) { return low + span * part / numParts; };
+
+        // A large library: each part of the file ids but the first is counted on a helper
+        // thread with a connection of its own, while this thread counts the first.
         const juce::String path (sqlite3_db_filename (db, "main"));
+        std::vector<std::thread> helpers;
 
-        std::thread helper ([&]
-        {
-            if (auto* own = openOwnConnection (path))
+        for (int part = 1; part < numParts; ++part)
+            helpers.emplace_back ([&, part]
             {
-                countRange (own, clause, sortedIds, middle, high + 1, upper);
-                sqlite3_close (own);
-            }
-        });
+                if (auto* own = openOwnConnection (path))
+                {
+                    countRange (own, clause, sortedIds, partStart (part), partStart (part + 1), parts[(size_t) part]);
+                    sqlite3_close (own);
+                }
+            });
 
-        countRange (db, clause, sortedIds, low, middle, lower);
-        helper.join();
+        countRange (db, clause, sortedIds, partStart (0), partStart (1), parts[0]);
+
+        for (auto& helper : helpers)
+            helper.join();
     }
 
-    if (! lower.ok || ! upper.ok)
-        return false;
+    PerTag perTag;
+    int numMatching = 0, taggedFiles = 0;
 
-    auto& perTag = lower.perTag;
-    perTag.addAll (upper.perTag);
+    for (auto& part : parts)
+    {
+        if (! part.ok)
+            return false;
+
+        perTag.addAll (part.perTag);
+        numMatching += part.numMatching;
+        taggedFiles += part.taggedFiles;
+    }
 
     counts.clear();
 
@@ -279,7 +288,7 @@ bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const Searc
 
     // Files without tags count under 0, as the NULL tag of the query does; with tag ids
     // no such file is part of the search.
-    const int untagged = lower.numMatching + upper.numMatching - lower.taggedFiles - upper.taggedFiles;
+    const int untagged = numMatching - taggedFiles;
 
     if (sortedIds.isEmpty() && untagged > 0)
         counts.set (0, counts[0] + untagged);

@@ -11,9 +11,8 @@
     The numbers are those of the count query (buildTagCountQuery), which groups every row of
     the search by tag. That query sorts all assignments of the matching files, which takes far
     too long on a large library; count reads the matching file ids once and the assignments
-    once, in file order, and adds them up as it goes (on a large library the upper half of the
-    file ids on a helper thread with a connection of its own; each half is one read
-    transaction).
+    once, in file order, and adds them up as it goes (on a large library in parts of the file
+    ids, each on a thread and a connection of its own and in one read transaction).
 */
 class TagCounter
 {
@@ -27,8 +26,12 @@ public:
     static bool countWithQuery (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
                                 juce::HashMap<int, int>& counts);
 
-    /** From a range of this many file ids on, two threads count, each half of the ids. */
+    /** Each this many file ids of the library's id range add one counting thread (a part of
+        the ids each), up to maxThreads. */
     static constexpr int parallelThreshold = 20000;
+
+    /** The most threads that count at once. */
+    static constexpr int maxThreads = 4;
 
     /** Opens a connection for counting on the file (one thread only); nullptr on failure. */
     static sqlite3* openConnection (const juce::String& path);

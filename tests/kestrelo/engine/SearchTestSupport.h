@@ -43,9 +43,9 @@ namespace search_test
         Library()
         {
             file = makeLibrary (folder.get());
-            model = std::make_unique<Kestrelo>();
+            model = std::make_unique<Kestrelo> (file);
             model->registerFileTypes();
-            EXPECT_TRUE (model->openDatabase (file));
+            EXPECT_EQ (model->getDatabase()->getFilePath(), file.getFullPathName());
             waitForSearch();
         }
 

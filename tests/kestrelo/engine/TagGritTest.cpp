@@ -282,7 +282,7 @@ TEST (TagCounter, GivesTheNumbersOfTheCountQuery)
 
         juce::HashMap<int, int> fast, split, reference;
         EXPECT_TRUE (TagCounter::count (db, c.ids, clause, fast));
-        EXPECT_TRUE (TagCounter::count (db, c.ids, clause, split, 1));   // two threads, ids 1-3 and 4-7
+        EXPECT_TRUE (TagCounter::count (db, c.ids, clause, split, 2));   // four threads over ids 1 to 7
         EXPECT_TRUE (TagCounter::countWithQuery (db, c.ids, clause, reference));
         sqlite3_close (db);
 

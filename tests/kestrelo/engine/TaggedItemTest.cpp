@@ -1,4 +1,5 @@
 #include "SearchTestSupport.h"
+#include "MorvHistory.h"
 
 using search_test::Library;
 using database_test::rows;
@@ -202,4 +203,33 @@ TEST (TaggedItem, DeleteUndoAndDeleteSelectedWithoutHistory)
     EXPECT_EQ (value (lib.file, "SELECT deleted FROM data WHERE id=7"), "1");
     lib.waitForSearch();
     EXPECT_EQ (lib.ids(), juce::Array<int> ({ 5, 4, 3, 2, 1 }));
+}
+
+TEST (TaggedItem, DeleteSelectedIsOneStepOfTheComponentsHistory)
+{
+    struct Holder : public juce::Component, public HistorySource
+    {
+        MorvHistory* getHistory() override               { return &history; }
+        MorvHistory history;
+    };
+
+    Library lib;
+    Holder holder;
+    juce::Component row;
+    holder.addAndMakeVisible (row);
+
+    auto& results = lib.model->getResults();
+    results.handleRowClick (0, {});
+    results.handleRowClick (1, juce::ModifierKeys (juce::ModifierKeys::commandModifier));
+    results.deleteSelected (&row);
+
+    EXPECT_EQ (holder.history.getUndoDescription(), "delete tagged items");
+    EXPECT_EQ (rows (lib.file, "SELECT id FROM data WHERE deleted=1 ORDER BY id"), juce::StringArray ({ "5", "6", "7" }));
+    lib.waitForSearch();
+    EXPECT_EQ (lib.ids(), juce::Array<int> ({ 4, 3, 2, 1 }));
+
+    ASSERT_TRUE (holder.history.undo());
+    EXPECT_EQ (rows (lib.file, "SELECT id FROM data WHERE deleted=1 ORDER BY id"), juce::StringArray ({ "6" }));
+    lib.waitForSearch();
+    EXPECT_EQ (lib.ids(), juce::Array<int> ({ 7, 5, 4, 3, 2, 1 }));
 }
