@@ -2,6 +2,7 @@
 #include "AudioFileFixtures.h"
 #include "AudioFilePlayer.h"
 #include "AllocationCounter.h"
+#include <atomic>
 
 using namespace audio_fixtures;
 using testing_support::TempFolder;
@@ -59,4 +60,86 @@ TEST (PlayerRealTime, RenderingAllocatesAndDeletesNothing)
 
     player.deleteFinishedPlaybacks();
     EXPECT_EQ (player.getNumFinishedPlaybacks(), 0);
+}
+
+//==============================================================================
+namespace
+{
+    /** A format whose reader takes 50 ms for every read and counts its live readers and the
+        reads in progress. */
+    struct SlowPlayFormat : juce::AudioFormat
+    {
+        SlowPlayFormat() : juce::AudioFormat ("Slow playback test", ".slowplay") {}
+
+        struct Reader : juce::AudioFormatReader
+        {
+            Reader (juce::InputStream* in, SlowPlayFormat& f) : juce::AudioFormatReader (in, "Slow playback test"), owner (f)
+            {
+                sampleRate = 44100.0;
+                bitsPerSample = 32;
+                usesFloatingPointData = true;
+                numChannels = 1;
+                lengthInSamples = 44100 * 600;
+                ++owner.liveReaders;
+            }
+
+            ~Reader() override { --owner.liveReaders; }
+
+            bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64, int numSamples) override
+            {
+                ++owner.readsInProgress;
+                juce::Thread::sleep (50);
+
+                for (int c = 0; c < numDest; ++c)
+                    if (dest[c] != nullptr)
+                        juce::zeromem (dest[c] + startOffset, sizeof (int) * (size_t) numSamples);
+
+                --owner.readsInProgress;
+                return true;
+            }
+
+            SlowPlayFormat& owner;
+        };
+
+        juce::Array<int> getPossibleSampleRates() override { return { 44100 }; }
+        juce::Array<int> getPossibleBitDepths() override   { return { 32 }; }
+        bool canDoStereo() override                        { return false; }
+        bool canDoMono() override                          { return true; }
+
+        juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool) override { return new Reader (in, *this); }
+
+        using juce::AudioFormat::createWriterFor;
+
+        juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
+                                                  const juce::StringPairArray&, int) override { return nullptr; }
+
+        std::atomic<int> liveReaders { 0 }, readsInProgress { 0 };
+    };
+}
+
+TEST (PlayerRealTime, BufferingThreadHasEndedBeforeItsReaderIsFreed)
+{
+    TempFolder folder;
+    auto slow = std::make_unique<SlowPlayFormat>();
+    auto* format = slow.get();
+    getRegisteredAudioFormats().registerFormat (slow.release(), false);
+
+    const auto file = folder / "long.slowplay";
+    ASSERT_TRUE (file.replaceWithText ("x"));
+
+    {
+        AudioFilePlayer player;
+        player.prepare (44100.0, 512);
+        player.setFile (file);
+        player.play (0, 1.0f);
+        ASSERT_EQ (player.getNumPlaybacks(), 1);
+        ASSERT_TRUE (testing_support::pumpUntil ([&] { return format->readsInProgress.load() > 0; }));
+
+        // a second play: the first playback is asked to fade while its thread is still reading
+        player.play (0, 1.0f);
+        ASSERT_TRUE (testing_support::pumpUntil ([&] { return format->readsInProgress.load() > 0; }));
+    }   // the player goes while its buffering threads are inside a read
+
+    EXPECT_EQ (format->readsInProgress.load(), 0) << "every buffering thread ended before its reader was freed";
+    EXPECT_EQ (format->liveReaders.load(), 0);
 }
