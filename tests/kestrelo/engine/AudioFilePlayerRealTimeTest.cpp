@@ -3,6 +3,7 @@
 #include "AudioFilePlayer.h"
 #include "AllocationCounter.h"
 #include <atomic>
+#include <mutex>
 
 using namespace audio_fixtures;
 using testing_support::TempFolder;
@@ -88,6 +89,14 @@ namespace
             bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64, int numSamples) override
             {
                 ++owner.readsInProgress;
+
+                {
+                    auto* thread = juce::Thread::getCurrentThread();
+                    const std::lock_guard<std::mutex> guard (owner.nameLock);
+                    owner.readingThreads.addIfNotAlreadyThere (thread != nullptr ? thread->getThreadName()
+                                                                                 : juce::String ("main"));
+                }
+
                 juce::Thread::sleep (50);
 
                 for (int c = 0; c < numDest; ++c)
@@ -114,6 +123,8 @@ namespace
                                                   const juce::StringPairArray&, int) override { return nullptr; }
 
         std::atomic<int> liveReaders { 0 }, readsInProgress { 0 };
+        std::mutex nameLock;
+        juce::StringArray readingThreads;   // names of the threads that read, guarded by nameLock
     };
 }
 
@@ -142,4 +153,7 @@ TEST (PlayerRealTime, BufferingThreadHasEndedBeforeItsReaderIsFreed)
 
     EXPECT_EQ (format->readsInProgress.load(), 0) << "every buffering thread ended before its reader was freed";
     EXPECT_EQ (format->liveReaders.load(), 0);
+
+    const std::lock_guard<std::mutex> guard (format->nameLock);
+    EXPECT_EQ (format->readingThreads.joinIntoString (","), "audioBufferer") << "only the buffering threads read the file";
 }
