@@ -170,6 +170,28 @@ TEST (RenderFaults, CycleEndsTheOrderingAndTheBlock)
     EXPECT_EQ (root.out()->getBuffer().getChannel (0)->writeCount, 0) << "the output stays unwritten (silence)";
 }
 
+TEST (RenderFaults, CycleClosedAfterTheRebuildStillFinishesTheBlock)
+{
+    TestNode a ("a", 1, 1), b ("b", 1, 1), root ("root", 1, 1);
+    Wiring w;
+    ASSERT_TRUE (w.connect (a, b));
+    ASSERT_TRUE (w.connect (b, root));
+
+    AudioRoutingWeb web;
+    web.setRoot (&root);
+    web.rebuildRenderOrder();
+    ASSERT_EQ (jobNames (web), "a,b,root");
+
+    // b -> a closes a cycle among the jobs: a now waits for b, which waits for a
+    w.force (b, a);
+    renderBlock (web, 8);   // returns: nothing that cannot become ready is waited for
+
+    EXPECT_EQ (a.processCount, 0);
+    EXPECT_EQ (b.processCount, 0);
+    EXPECT_EQ (root.processCount, 0);
+    EXPECT_TRUE (web.isRebuildRequested());
+}
+
 TEST (RenderFaults, NodeAddedAfterTheRebuildIsSkippedNotWaitedFor)
 {
     TestNode a ("a", 0, 1), late ("late", 0, 1), root ("root", 1, 1);

@@ -30,6 +30,14 @@ namespace frame_test
         void prepareToPlay (double, int) override          {}
         void releaseResources() override                   {}
 
+        void beginSchedule (bool upstreamOfRoot) override
+        {
+            if (onBeginSchedule)
+                onBeginSchedule();
+
+            AudioNode::beginSchedule (upstreamOfRoot);
+        }
+
         void process() override
         {
             ++processCount;
@@ -52,6 +60,7 @@ namespace frame_test
         float value = 0.5f;
         int processCount = 0;
         std::function<void()> onProcess;
+        std::function<void()> onBeginSchedule;   // called while the job list is rebuilt
     };
 
     /** A product with a TestNode as the frame's output; it writes one attribute "mine" and one

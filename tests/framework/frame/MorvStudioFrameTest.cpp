@@ -253,22 +253,33 @@ TEST (FramePrepare, StoresTheConfigurationPreparesTheProductAndBuildsTheJobs)
 TEST (FramePrepare, HoldsTheFrameLockWhileTheJobsChange)
 {
     TestFrame t;
-    bool otherThreadGotLock = true;
 
-    t.product->onPrepare = [&]
+    // Whether a thread other than the preparing one could take the frame lock right now
+    // (a block rendering on the audio thread would).
+    auto otherThreadCanLock = [&]
     {
+        bool got = true;
         std::thread other ([&]
         {
-            otherThreadGotLock = t.frame->getLock().tryEnter();
+            got = t.frame->getLock().tryEnter();
 
-            if (otherThreadGotLock)
+            if (got)
                 t.frame->getLock().exit();
         });
         other.join();
+        return got;
     };
 
+    bool lockFreeDuringPrepare = true, lockFreeDuringRebuild = true;
+    int schedules = 0;
+    t.product->onPrepare = [&] { lockFreeDuringPrepare = otherThreadCanLock(); };
+    t.product->node.onBeginSchedule = [&] { ++schedules; lockFreeDuringRebuild = otherThreadCanLock(); };
+
     t.prepare();
-    EXPECT_FALSE (otherThreadGotLock);
+    EXPECT_FALSE (lockFreeDuringPrepare);
+    ASSERT_GT (schedules, 0) << "the prepare step rebuilt the job list";
+    EXPECT_FALSE (lockFreeDuringRebuild) << "no block can render while the job list is rebuilt";
+    EXPECT_TRUE (otherThreadCanLock());
 }
 
 //==============================================================================

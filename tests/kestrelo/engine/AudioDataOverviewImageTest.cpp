@@ -266,6 +266,27 @@ TEST (PeakFile, StalePeakFilesAreComputedAgainAndRewritten)
     }
 }
 
+TEST (PeakFile, PeakFileOfAnotherChannelCountIsComputedAgain)
+{
+    TempFolder folder;
+    auto audio = makeFile (folder, "a.wav", 1000, dc (0.2f), 1);
+    overviewOf (audio);
+    ASSERT_TRUE ((folder / "a.wpk").existsAsFile());
+
+    // the same length and rate, now in stereo, and the peak file still newer than the audio
+    ASSERT_TRUE (writeAudioFile (audio, 2, 1000, dc (0.7f)));
+    setModified (folder / "a.wpk", audio.getLastModificationTime() + juce::RelativeTime::seconds (10));
+
+    auto again = overviewOf (audio);
+    ASSERT_EQ (again->getNumChannels(), 2);
+    EXPECT_NEAR (peak (*again, 0, 0), 0.7f, 1.0 / 32767.0);
+    EXPECT_NEAR (peak (*again, 1, 7), 0.7f, 1.0 / 32767.0);
+
+    auto r = openAsWav (folder / "a.wpk");
+    ASSERT_NE (r, nullptr);
+    EXPECT_EQ (r->numChannels, 2u) << "the peak file is written again for the new layout";
+}
+
 TEST (PeakFile, ForeignFilesAreNeitherUsedNorReplaced)
 {
     struct Case { const char* what; std::function<void (const juce::File&)> make; };
