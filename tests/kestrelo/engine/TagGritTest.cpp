@@ -184,6 +184,44 @@ TEST (Tag, ToggleAssignment)
     EXPECT_TRUE (testing_support::pumpUntil ([&] { return fx->getLibraryCount() == 1; }));
 }
 
+TEST (Tag, AnAssignmentThatIsNotStoredChangesNoItem)
+{
+    testing_support::ScriptedDialogs dialogs;
+    Library lib;
+    auto* fx = lib.model->getTagCollection().findTag (4);
+
+    // Every change of an assignment fails, as on a full disk.
+    ASSERT_TRUE (database_test::exec (lib.file,
+        "CREATE TRIGGER f1 BEFORE INSERT ON tags_files BEGIN SELECT RAISE(ABORT,'full'); END;"
+        "CREATE TRIGGER f2 BEFORE DELETE ON tags_files BEGIN SELECT RAISE(ABORT,'full'); END;"));
+
+    struct Case { const char* what; juce::Array<int> selected; int state; };
+    const Case cases[] =
+    {
+        { "giving the tag to kick and snare", { 1, 2 }, 1 },
+        { "taking it from snare and pad",     { 2, 4 }, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        selectIds (lib, c.selected);
+        ASSERT_EQ (fx->getCheckState(), c.state);
+        const auto errorsBefore = lib.model->getNumWriteErrors();
+
+        fx->toggleAssignment();
+
+        EXPECT_EQ (lib.model->getNumWriteErrors(), errorsBefore + 1);
+        EXPECT_EQ (fx->getCheckState(), c.state);
+        EXPECT_EQ (rows (lib.file, "SELECT file FROM tags_files WHERE tag=4 ORDER BY file"), juce::StringArray ({ "2", "4" }));
+        EXPECT_EQ (lib.tagsOf (1), juce::Array<int> ({ 1 }));
+        EXPECT_EQ (lib.tagsOf (2), juce::Array<int> ({ 1, 4 }));
+        EXPECT_EQ (lib.tagsOf (4), juce::Array<int> ({ 3, 4, 5 }));
+    }
+
+    EXPECT_FALSE (dialogs.messages.isEmpty());
+}
+
 TEST (Tag, SelectingATagInTheGridSelectsItsId)
 {
     Library lib;
