@@ -49,6 +49,56 @@ TEST (TagGrit, ColumnsListTagsFromTheHighestSort)
     EXPECT_EQ (grid.getNumColumns(), 1);
 }
 
+TEST (TagGrit, ParametersWithTheirRangesDefaultsAndOptions)
+{
+    Library lib;
+    auto& grid = lib.model->getTagGrit();
+
+    struct Case { Parameter* parameter; const char* name; double minimum, maximum, fallback; const char* options; };
+    const Case cases[] =
+    {
+        { &grid.getQuality(), "quality", 0.0, 1.0,  0.0,  "" },
+        { &grid.getUnrated(), "unrated", 0.0, 1.0,  0.0,  "on=1|off=0" },
+        { &grid.getCols(),    "cols",    1.0, 3.0,  2.0,  "1=1|2=2|3=3" },
+        { &grid.getRows(),    "rows",    1.0, 50.0, 15.0, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (c.parameter->getName(), c.name);
+        EXPECT_EQ (c.parameter->getMinimum(), c.minimum);
+        EXPECT_EQ (c.parameter->getMaximum(), c.maximum);
+        EXPECT_EQ (c.parameter->getDefaultValue(), c.fallback);
+        EXPECT_EQ (c.parameter->getValue(), c.fallback);
+
+        if (juce::String (c.options).isNotEmpty())
+        {
+            juce::StringArray options;
+            for (auto* o : c.parameter->getOptions())
+                options.add (o->getName() + "=" + juce::String (o->getValue()));
+            EXPECT_EQ (options.joinIntoString ("|"), c.options);
+        }
+    }
+
+    EXPECT_EQ (grid.getRows().getNumOptions(), 50);
+
+    // The grid size stays within its steps whatever is asked.
+    struct Clamp { SteppedParameter* parameter; double asked, stored; };
+    const Clamp clamps[] = { { &grid.getCols(), 5, 3 }, { &grid.getCols(), 0, 1 },
+                             { &grid.getRows(), 70, 50 }, { &grid.getRows(), 0, 1 }, { &grid.getRows(), 15.5, 16 } };
+
+    for (const auto& c : clamps)
+    {
+        c.parameter->setValue (c.asked, nullptr);
+        EXPECT_EQ (c.parameter->getValue(), c.stored) << c.parameter->getName() << " asked " << c.asked;
+    }
+
+    EXPECT_EQ (grid.getNumColumns(), 1);
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (grid.getLists().size(), 1);
+}
+
 TEST (TagGrit, ListsNeverPointAtTagsOfAnEarlierLoad)
 {
     Library lib;
