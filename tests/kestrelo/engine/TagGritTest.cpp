@@ -309,6 +309,37 @@ TEST (Tag, RenameUndoAndRenameAfterAReload)
     EXPECT_EQ (value (lib.file, "SELECT name FROM tags WHERE id=1"), "it's");
 }
 
+TEST (Tag, ARenameThatIsNotStoredIsReportedAndNoUndoStep)
+{
+    testing_support::ScriptedDialogs dialogs;
+    Library lib;
+    ASSERT_TRUE (database_test::exec (lib.file,
+        "CREATE TRIGGER full BEFORE UPDATE ON tags BEGIN SELECT RAISE(ABORT,'full'); END;"));
+
+    for (bool reloaded : { false, true })
+    {
+        SCOPED_TRACE (reloaded ? "after a reload" : "the listed tag");
+        juce::UndoManager history;
+        auto* drums = lib.model->getTagCollection().findTag (1);
+        Tag renamed (*drums);
+        renamed.setName ("beats");
+        history.beginNewTransaction ("rename tag");
+        auto* change = new Tag::UndoableChange (*drums, renamed);
+
+        if (reloaded)
+            lib.model->loadTags();
+
+        const auto errorsBefore = lib.model->getNumWriteErrors();
+        EXPECT_FALSE (history.perform (change));
+        EXPECT_FALSE (history.canUndo());
+        EXPECT_EQ (lib.model->getNumWriteErrors(), errorsBefore + 1);
+        EXPECT_EQ (value (lib.file, "SELECT name FROM tags WHERE id=1"), "drums");
+        EXPECT_EQ (lib.model->getTagCollection().findTag (1)->getName(), "drums");
+    }
+
+    EXPECT_EQ (dialogs.messages.size(), 2);
+}
+
 TEST (Tag, FlipTagsExchangesSortValues)
 {
     struct Case { int a, b; const char* expected; };
