@@ -189,6 +189,7 @@ TEST (ResultSet, FilterChangesRestartTheSearch)
 TEST (ResultSet, RestartsAndDestructionEndTheWorkerFirst)
 {
     Library lib;
+    EXPECT_EQ (lib.model->getResults().getThreadName(), "kestreloresaultsthread");
 
     for (int i = 0; i < 50; ++i)
     {
