@@ -221,13 +221,15 @@ public:
     /** Writes a rating edit that is still waiting (edits made in a burst are written once). */
     void flushPendingRating();
 
+    /** Counts a write that was not stored and tells the user what was lost. */
+    void reportWriteFailure (const juce::String& what);
+
 private:
     class RowRelocator;
 
     void initialise (const juce::File& databaseFile);
     void handleAsyncUpdate() override;
     void selectionChanged (juce::ModifierKeys modifiers, bool force);
-    void reportWriteFailure (const juce::String& what);
     TaggedItem* findItem (int id);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Kestrelo)

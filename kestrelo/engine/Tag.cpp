@@ -38,8 +38,8 @@ bool Tag::save()
         return false;
 
     SQLBatchStatement batch ("UPDATE tags SET name=?,col=?,sort=? WHERE id=?", m->getDatabase());
-    batch.addRow ({ getName(), col, sort, id });
-    return batch.commit();
+    const bool written = batch.addRow ({ getName(), col, sort, id });
+    return batch.commit() && written;
 }
 
 int Tag::getCheckState()
@@ -148,18 +148,40 @@ Tag::UndoableChange::UndoableChange (Tag& t, const Tag& values)
 
 Tag::UndoableChange::~UndoableChange() = default;
 
-void Tag::UndoableChange::apply (Tag& values)
+bool Tag::UndoableChange::apply (Tag& values)
 {
     if (auto* t = tag.get())
     {
+        const auto oldModel = t->model;
+        const int oldId = t->id, oldCol = t->col;
+        const auto oldName = t->getName();
+
         t->copyFrom (values);
-        t->save();
-        return;
+
+        if (t->save())
+            return true;
+
+        t->model = oldModel;
+        t->id = oldId;
+        t->col = oldCol;
+        t->setName (oldName);
+
+        if (auto* m = t->getModel())
+            m->reportWriteFailure ("the tag " + values.getName());
+
+        return false;
     }
 
-    values.save();
+    const bool stored = values.save();
 
     if (auto* m = values.getModel())
+    {
+        if (! stored)
+            m->reportWriteFailure ("the tag " + values.getName());
+
         m->loadTags();
+    }
+
+    return stored;
 }
 

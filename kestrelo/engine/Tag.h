@@ -79,11 +79,13 @@ public:
         UndoableChange (Tag& tag, const Tag& newValues);
         ~UndoableChange() override;
 
-        bool perform() override                          { apply (*newValues); return true; }
-        bool undo() override                             { apply (*oldValues); return true; }
+        bool perform() override                          { return apply (*newValues); }
+        bool undo() override                             { return apply (*oldValues); }
 
     private:
-        void apply (Tag& values);
+        /** False (and the user told) when the row was not written; the tag then keeps
+            the values that are stored. */
+        bool apply (Tag& values);
 
         juce::WeakReference<Tag> tag;
         std::unique_ptr<Tag> oldValues, newValues;

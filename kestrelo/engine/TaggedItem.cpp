@@ -65,12 +65,12 @@ void TaggedItem::loadRow()
     }
 }
 
-void TaggedItem::storeFile()
+bool TaggedItem::storeFile()
 {
     auto* m = model.get();
 
     if (m == nullptr || m->getDatabase() == nullptr)
-        return;
+        return false;
 
     ensureLoaded();
     const auto path = file.getFullPathName();
@@ -94,32 +94,48 @@ void TaggedItem::storeFile()
         id = found;
     }
 
+    bool stored = false;
+
     if (id >= 1)
     {
         SQLBatchStatement update ("UPDATE data SET path=?, name=? WHERE id=?", m->getDatabase());
-        update.addRow ({ path, getName(), id });
-        update.commit();
+        stored = update.addRow ({ path, getName(), id }) && update.commit();
     }
     else
     {
         SQLBatchStatement insert ("INSERT INTO data (path,type,name,date) VALUES (?,?,?, current_timestamp )", m->getDatabase());
-        insert.addRow ({ path, getAudioFormatName (file), getName() });
+        const bool added = insert.addRow ({ path, getAudioFormatName (file), getName() });
         const auto newId = insert.getLastInsertRowId();
+        stored = added && insert.commit();
 
-        if (insert.commit())
+        if (stored)
             id = (int) newId;
     }
 
+    if (! stored)
+        m->reportWriteFailure ("the file " + path);
+
     m->getResults().refreshSearch();
-    pathChanged = false;
+
+    if (stored)
+        pathChanged = false;
+
+    return stored;
 }
 
 void TaggedItem::receiveFile (const juce::File& newFile)
 {
     ensureLoaded();
+    const auto previous = file;
+    const bool previousChanged = pathChanged;
     file = newFile;
     pathChanged = true;
-    storeFile();
+
+    if (! storeFile())
+    {
+        file = previous;
+        pathChanged = previousChanged;
+    }
 }
 
 bool TaggedItem::fileExists()
@@ -212,14 +228,18 @@ TaggedItem::UndoableChangeAction::UndoableChangeAction (TaggedItem& i, const Tag
 
 TaggedItem::UndoableChangeAction::~UndoableChangeAction() = default;
 
-void TaggedItem::UndoableChangeAction::apply (TaggedItem& values)
+bool TaggedItem::UndoableChangeAction::apply (TaggedItem& values)
 {
-    values.storeFile();
+    // A write that was not stored leaves the item showing what the row holds.
+    if (! values.storeFile())
+        return false;
 
     if (auto* i = item.get())
         i->copyFrom (values);
     else if (auto* m = values.getModel())
         m->getResults().startSearch();
+
+    return true;
 }
 
 TaggedItem::UndoableDeleteAction::UndoableDeleteAction (const juce::Array<int>& itemIds, Kestrelo* m)
@@ -229,12 +249,14 @@ TaggedItem::UndoableDeleteAction::UndoableDeleteAction (const juce::Array<int>& 
 
 TaggedItem::UndoableDeleteAction::~UndoableDeleteAction() = default;
 
-void TaggedItem::UndoableDeleteAction::setDeleted (bool deleted)
+bool TaggedItem::UndoableDeleteAction::setDeleted (bool deleted)
 {
     auto* m = model.get();
 
     if (m == nullptr || m->getDatabase() == nullptr)
-        return;
+        return false;
+
+    bool stored = true;
 
     {
         SQLBatchStatement batch (deleted ? "UPDATE data SET deleted=1 WHERE id=?"
@@ -242,13 +264,17 @@ void TaggedItem::UndoableDeleteAction::setDeleted (bool deleted)
                                  m->getDatabase());
 
         for (auto i : ids)
-            batch.addRow ({ i });
+            stored = batch.addRow ({ i }) && stored;
 
-        batch.commit();
+        stored = batch.commit() && stored;
     }
+
+    if (! stored)
+        m->reportWriteFailure (deleted ? "the deletion of files" : "the files brought back");
 
     m->getResults().startSearch();
     m->getTagGrit().updateCounts (true);
+    return stored;
 }
 
 //==============================================================================

@@ -33,10 +33,12 @@ public:
     void loadRow();
 
     /** Writes path and name into the item's row (found by its path unless a new file was
-        handed to the item), or inserts a row for the file; then refreshes the search. */
-    void storeFile();
+        handed to the item), or inserts a row for the file; then refreshes the search.
+        Answers false, and tells the model's user, when the write was not stored. */
+    bool storeFile();
 
-    /** The file becomes the given file, kept under the item's id, and is stored. */
+    /** The file becomes the given file, kept under the item's id, and is stored; when the
+        write fails the item keeps the file that is stored. */
     void receiveFile (const juce::File& newFile) override;
 
     /** True when the item's file exists. A missing file of a row is added to the model's
@@ -91,11 +93,11 @@ public:
         UndoableChangeAction (TaggedItem& item, const TaggedItem& newValues);
         ~UndoableChangeAction() override;
 
-        bool perform() override                          { apply (*newValues); return true; }
-        bool undo() override                             { apply (*oldValues); return true; }
+        bool perform() override                          { return apply (*newValues); }
+        bool undo() override                             { return apply (*oldValues); }
 
     private:
-        void apply (TaggedItem& values);
+        bool apply (TaggedItem& values);
 
         juce::WeakReference<TaggedItem> item;
         std::unique_ptr<TaggedItem> oldValues, newValues;
@@ -110,11 +112,11 @@ public:
         UndoableDeleteAction (const juce::Array<int>& ids, Kestrelo* model);
         ~UndoableDeleteAction() override;
 
-        bool perform() override                          { setDeleted (true); return true; }
-        bool undo() override                             { setDeleted (false); return true; }
+        bool perform() override                          { return setDeleted (true); }
+        bool undo() override                             { return setDeleted (false); }
 
     private:
-        void setDeleted (bool deleted);
+        bool setDeleted (bool deleted);
 
         juce::WeakReference<Kestrelo> model;
         juce::Array<int> ids;

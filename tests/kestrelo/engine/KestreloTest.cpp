@@ -510,3 +510,53 @@ TEST (KestreloModel, TheCreateDBControlMakesANewLibrary)
     for (auto* p : properties)
         delete p;
 }
+
+TEST (KestreloModel, FailedLibraryEditsAreReportedAndTheListShowsWhatIsStored)
+{
+    testing_support::TempFolder folder;
+    testing_support::ScriptedDialogs dialogs;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav");
+    auto b = m.wav ("b.wav");
+    ASSERT_EQ (m.model->addFiles ({ a.getFullPathName() }, {}), 1);
+    const int tag = value (m.dbFile(), "SELECT min(id) FROM tags").getIntValue();
+    const int other = value (m.dbFile(), "SELECT max(id) FROM tags").getIntValue();
+    ASSERT_TRUE (m.model->assignTag ({ m.idOf (a) }, tag));
+
+    // Every write of files and assignments fails from now on, as on a full disk.
+    ASSERT_TRUE (database_test::exec (m.dbFile(),
+        "CREATE TRIGGER f1 BEFORE INSERT ON data BEGIN SELECT RAISE(ABORT,'full'); END;"
+        "CREATE TRIGGER f2 BEFORE UPDATE ON data BEGIN SELECT RAISE(ABORT,'full'); END;"
+        "CREATE TRIGGER f3 BEFORE INSERT ON tags_files BEGIN SELECT RAISE(ABORT,'full'); END;"
+        "CREATE TRIGGER f4 BEFORE DELETE ON tags_files BEGIN SELECT RAISE(ABORT,'full'); END;"));
+    m.model->getResults().startSearch();
+    m.settle();
+    const auto storedFiles = rows (m.dbFile(), "SELECT id,name,path,deleted FROM data ORDER BY id");
+    const auto storedTags = rows (m.dbFile(), "SELECT file,tag FROM tags_files ORDER BY file,tag");
+
+    struct Case { const char* what; std::function<bool()> edit; };
+    const Case cases[] =
+    {
+        { "adding a file",       [&] { return m.model->addFiles ({ b.getFullPathName() }, {}) > 0; } },
+        { "importing a file",    [&] { return m.model->importFile ("b.wav", "WAV file", b.getFullPathName(), {}); } },
+        { "assigning a tag",     [&] { return m.model->assignTag ({ m.idOf (a) }, other); } },
+        { "unassigning a tag",   [&] { return m.model->unassignTag ({ m.idOf (a) }, tag); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto errorsBefore = m.model->getNumWriteErrors();
+        EXPECT_FALSE (c.edit());
+        m.settle();
+        EXPECT_EQ (m.model->getNumWriteErrors(), errorsBefore + 1);
+        EXPECT_EQ (dialogs.asked.joinIntoString ("|").contains ("write failed"), true);
+        EXPECT_EQ (rows (m.dbFile(), "SELECT id,name,path,deleted FROM data ORDER BY id"), storedFiles);
+        EXPECT_EQ (rows (m.dbFile(), "SELECT file,tag FROM tags_files ORDER BY file,tag"), storedTags);
+
+        // The list shows the stored library again: the one file, nothing that failed to arrive.
+        ASSERT_EQ (m.model->getResults().getNumRows(), 1);
+        EXPECT_EQ (m.model->getResults().getItem (0)->getId(), m.idOf (a));
+        EXPECT_EQ (m.rowOf (b), -1);
+    }
+}

@@ -189,6 +189,7 @@ TEST (ResultSet, FilterChangesRestartTheSearch)
 TEST (ResultSet, RestartsAndDestructionEndTheWorkerFirst)
 {
     Library lib;
+    EXPECT_EQ (lib.model->getResults().getThreadName(), "kestreloresaultsthread");
 
     for (int i = 0; i < 50; ++i)
     {
@@ -347,4 +348,30 @@ TEST (TypeFilters, FiveSwitchesInOrderKeyedByFormatName)
 
     EXPECT_EQ (lib.model->findTypeFilter ("OGG supported file"), nullptr);
     EXPECT_EQ (lib.model->findTypeFilter ("WindowsMedia supported file"), nullptr);
+}
+
+TEST (ResultSet, ARestartDuringALongSearchGivesOnlyTheNewSearchsRows)
+{
+    Library lib;
+    ASSERT_TRUE (database_test::exec (lib.file,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<30000) "
+        "INSERT INTO data (name,path,type,quality,deleted) SELECT 'f'||i||'.wav', '/lib/f'||i||'.wav', 'WAV file', 0, 0 FROM n;"));
+
+    auto& results = lib.model->getResults();
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        lib.model->getSearchText().setName ({});
+        results.startSearch();
+        ASSERT_TRUE (testing_support::pumpUntil ([&] { return results.getNumRows() > 0 || ! results.isThreadRunning(); }, 10000));
+
+        // The worker is still reading the long list when the search changes.
+        lib.model->getSearchText().setName ("kick");
+        results.startSearch();
+        lib.waitForSearch();
+        EXPECT_FALSE (results.isThreadRunning());
+        EXPECT_EQ (lib.ids(), juce::Array<int> ({ 1 }));
+        EXPECT_EQ (results.getLastResultCode(), SQLITE_DONE);
+    }
 }

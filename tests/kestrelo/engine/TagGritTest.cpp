@@ -49,6 +49,56 @@ TEST (TagGrit, ColumnsListTagsFromTheHighestSort)
     EXPECT_EQ (grid.getNumColumns(), 1);
 }
 
+TEST (TagGrit, ParametersWithTheirRangesDefaultsAndOptions)
+{
+    Library lib;
+    auto& grid = lib.model->getTagGrit();
+
+    struct Case { Parameter* parameter; const char* name; double minimum, maximum, fallback; const char* options; };
+    const Case cases[] =
+    {
+        { &grid.getQuality(), "quality", 0.0, 1.0,  0.0,  "" },
+        { &grid.getUnrated(), "unrated", 0.0, 1.0,  0.0,  "on=1|off=0" },
+        { &grid.getCols(),    "cols",    1.0, 3.0,  2.0,  "1=1|2=2|3=3" },
+        { &grid.getRows(),    "rows",    1.0, 50.0, 15.0, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (c.parameter->getName(), c.name);
+        EXPECT_EQ (c.parameter->getMinimum(), c.minimum);
+        EXPECT_EQ (c.parameter->getMaximum(), c.maximum);
+        EXPECT_EQ (c.parameter->getDefaultValue(), c.fallback);
+        EXPECT_EQ (c.parameter->getValue(), c.fallback);
+
+        if (juce::String (c.options).isNotEmpty())
+        {
+            juce::StringArray options;
+            for (auto* o : c.parameter->getOptions())
+                options.add (o->getName() + "=" + juce::String (o->getValue()));
+            EXPECT_EQ (options.joinIntoString ("|"), c.options);
+        }
+    }
+
+    EXPECT_EQ (grid.getRows().getNumOptions(), 50);
+
+    // The grid size stays within its steps whatever is asked.
+    struct Clamp { SteppedParameter* parameter; double asked, stored; };
+    const Clamp clamps[] = { { &grid.getCols(), 5, 3 }, { &grid.getCols(), 0, 1 },
+                             { &grid.getRows(), 70, 50 }, { &grid.getRows(), 0, 1 }, { &grid.getRows(), 15.5, 16 } };
+
+    for (const auto& c : clamps)
+    {
+        c.parameter->setValue (c.asked, nullptr);
+        EXPECT_EQ (c.parameter->getValue(), c.stored) << c.parameter->getName() << " asked " << c.asked;
+    }
+
+    EXPECT_EQ (grid.getNumColumns(), 1);
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (grid.getLists().size(), 1);
+}
+
 TEST (TagGrit, ListsNeverPointAtTagsOfAnEarlierLoad)
 {
     Library lib;
@@ -184,6 +234,44 @@ TEST (Tag, ToggleAssignment)
     EXPECT_TRUE (testing_support::pumpUntil ([&] { return fx->getLibraryCount() == 1; }));
 }
 
+TEST (Tag, AnAssignmentThatIsNotStoredChangesNoItem)
+{
+    testing_support::ScriptedDialogs dialogs;
+    Library lib;
+    auto* fx = lib.model->getTagCollection().findTag (4);
+
+    // Every change of an assignment fails, as on a full disk.
+    ASSERT_TRUE (database_test::exec (lib.file,
+        "CREATE TRIGGER f1 BEFORE INSERT ON tags_files BEGIN SELECT RAISE(ABORT,'full'); END;"
+        "CREATE TRIGGER f2 BEFORE DELETE ON tags_files BEGIN SELECT RAISE(ABORT,'full'); END;"));
+
+    struct Case { const char* what; juce::Array<int> selected; int state; };
+    const Case cases[] =
+    {
+        { "giving the tag to kick and snare", { 1, 2 }, 1 },
+        { "taking it from snare and pad",     { 2, 4 }, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        selectIds (lib, c.selected);
+        ASSERT_EQ (fx->getCheckState(), c.state);
+        const auto errorsBefore = lib.model->getNumWriteErrors();
+
+        fx->toggleAssignment();
+
+        EXPECT_EQ (lib.model->getNumWriteErrors(), errorsBefore + 1);
+        EXPECT_EQ (fx->getCheckState(), c.state);
+        EXPECT_EQ (rows (lib.file, "SELECT file FROM tags_files WHERE tag=4 ORDER BY file"), juce::StringArray ({ "2", "4" }));
+        EXPECT_EQ (lib.tagsOf (1), juce::Array<int> ({ 1 }));
+        EXPECT_EQ (lib.tagsOf (2), juce::Array<int> ({ 1, 4 }));
+        EXPECT_EQ (lib.tagsOf (4), juce::Array<int> ({ 3, 4, 5 }));
+    }
+
+    EXPECT_FALSE (dialogs.messages.isEmpty());
+}
+
 TEST (Tag, SelectingATagInTheGridSelectsItsId)
 {
     Library lib;
@@ -219,6 +307,37 @@ TEST (Tag, RenameUndoAndRenameAfterAReload)
     quoted.setName ("it's");
     EXPECT_TRUE (quoted.save());
     EXPECT_EQ (value (lib.file, "SELECT name FROM tags WHERE id=1"), "it's");
+}
+
+TEST (Tag, ARenameThatIsNotStoredIsReportedAndNoUndoStep)
+{
+    testing_support::ScriptedDialogs dialogs;
+    Library lib;
+    ASSERT_TRUE (database_test::exec (lib.file,
+        "CREATE TRIGGER full BEFORE UPDATE ON tags BEGIN SELECT RAISE(ABORT,'full'); END;"));
+
+    for (bool reloaded : { false, true })
+    {
+        SCOPED_TRACE (reloaded ? "after a reload" : "the listed tag");
+        juce::UndoManager history;
+        auto* drums = lib.model->getTagCollection().findTag (1);
+        Tag renamed (*drums);
+        renamed.setName ("beats");
+        history.beginNewTransaction ("rename tag");
+        auto* change = new Tag::UndoableChange (*drums, renamed);
+
+        if (reloaded)
+            lib.model->loadTags();
+
+        const auto errorsBefore = lib.model->getNumWriteErrors();
+        EXPECT_FALSE (history.perform (change));
+        EXPECT_FALSE (history.canUndo());
+        EXPECT_EQ (lib.model->getNumWriteErrors(), errorsBefore + 1);
+        EXPECT_EQ (value (lib.file, "SELECT name FROM tags WHERE id=1"), "drums");
+        EXPECT_EQ (lib.model->getTagCollection().findTag (1)->getName(), "drums");
+    }
+
+    EXPECT_EQ (dialogs.messages.size(), 2);
 }
 
 TEST (Tag, FlipTagsExchangesSortValues)

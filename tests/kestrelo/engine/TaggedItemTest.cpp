@@ -233,3 +233,62 @@ TEST (TaggedItem, DeleteSelectedIsOneStepOfTheComponentsHistory)
     lib.waitForSearch();
     EXPECT_EQ (lib.ids(), juce::Array<int> ({ 7, 5, 4, 3, 2, 1 }));
 }
+
+TEST (TaggedItem, WritesThatFailAreReportedAndTheItemKeepsWhatIsStored)
+{
+    testing_support::ScriptedDialogs dialogs;
+    Library lib;
+    giveRealFile (lib, 1, "kick.wav");
+    lib.search();
+    auto* kick = itemWithId (lib, 1);
+    ASSERT_NE (kick, nullptr);
+    const auto storedPath = value (lib.file, "SELECT path FROM data WHERE id=1");
+
+    // Every change of a file row fails, as on a full disk.
+    ASSERT_TRUE (database_test::exec (lib.file,
+        "CREATE TRIGGER full BEFORE UPDATE ON data BEGIN SELECT RAISE(ABORT,'full'); END;"));
+
+    struct Case { const char* name; std::function<bool()> edit; };
+    const Case cases[] =
+    {
+        { "rename", [&]
+          {
+              TaggedItem renamed (*kick);
+              renamed.setName ("snare.wav");
+              juce::UndoManager history;
+              history.beginNewTransaction ("rename tagged item");
+              const bool done = history.perform (new TaggedItem::UndoableChangeAction (*kick, renamed));
+              EXPECT_FALSE (history.canUndo());
+              return done;
+          } },
+        { "relocate", [&]
+          {
+              kick->receiveFile (lib.folder / "elsewhere.wav");
+              return kick->getFile().getFullPathName() != storedPath;
+          } },
+        { "delete", [&]
+          {
+              juce::UndoManager history;
+              history.beginNewTransaction ("delete tagged items");
+              return history.perform (new TaggedItem::UndoableDeleteAction ({ 1 }, lib.model.get()));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto errorsBefore = lib.model->getNumWriteErrors();
+        const auto messagesBefore = dialogs.messages.size();
+        EXPECT_FALSE (c.edit());
+        EXPECT_EQ (lib.model->getNumWriteErrors(), errorsBefore + 1);
+        EXPECT_EQ (dialogs.messages.size(), messagesBefore + 1);
+        EXPECT_EQ (kick->getName(), "kick.wav");
+        EXPECT_EQ (kick->getFile().getFullPathName(), storedPath);
+        EXPECT_EQ (value (lib.file, "SELECT name FROM data WHERE id=1"), "kick.wav");
+        EXPECT_EQ (value (lib.file, "SELECT path FROM data WHERE id=1"), storedPath);
+        EXPECT_EQ (value (lib.file, "SELECT deleted FROM data WHERE id=1"), "0");
+        lib.waitForSearch();
+        kick = itemWithId (lib, 1);
+        ASSERT_NE (kick, nullptr);
+    }
+}
