@@ -2,6 +2,7 @@
 #include "AudioFilePlayerThread.h"
 #include "AudioDataPart.h"
 #include "AudioFormatsSeam.h"
+#include "SimpleTaggedItem.h"
 
 namespace
 {
@@ -177,15 +178,35 @@ bool AudioFilePlayer::canPlayFile (const juce::File& file)
 }
 
 //==============================================================================
-bool AudioFilePlayer::canHandleItem (TaggedItemBase*)
+bool AudioFilePlayer::canHandleItem (TaggedItemBase* item)
 {
-    // The tagged item classes come with the database side; until then no item is taken.
+    // Whatever is offered next, the newest preview makes way for it.
     stop();
-    return false;
+
+    if (item == nullptr || ! itemFileExists (*item))
+        return false;
+
+    getRegisteredAudioFormats();    // registers the basic formats on first use
+    return AudioFormatManagerEx::getInstance()->getFormatNameForFile (item->getFile()).isNotEmpty();
 }
 
-void AudioFilePlayer::handleItem (TaggedItemBase*)
+void AudioFilePlayer::handleItem (TaggedItemBase* item)
 {
+    // The item is usually a copy that the caller deletes afterwards: only its path is kept.
+    if (item == nullptr || ! itemFileExists (*item))
+        return;
+
+    setFile (item->getFile());
+    play (0, 1.0f);
+}
+
+bool AudioFilePlayer::itemFileExists (TaggedItemBase& item)
+{
+    if (auto* simple = dynamic_cast<SimpleTaggedItem*> (&item))
+        return simple->fileExists();
+
+    const auto file = item.getFile();
+    return file.getFullPathName().isNotEmpty() && file.existsAsFile();
 }
 
 //==============================================================================

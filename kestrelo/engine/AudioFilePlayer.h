@@ -86,10 +86,13 @@ public:
     static bool canPlayFile (const juce::File& file);
 
     //==============================================================================
-    /** Stops the newest playback; the item is taken when its file can be played. */
+    /** Asks the newest playback to fade out, then answers true when the item is given,
+        its file exists and a registered audio format takes the file's name. A damaged
+        file with an accepted name is taken and then plays nothing. */
     bool canHandleItem (TaggedItemBase* item) override;
 
-    /** Plays the item's file from its start. */
+    /** When the item's file exists: makes it the current file and plays it from its start
+        (only the path is kept, the item may be deleted afterwards); otherwise nothing. */
     void handleItem (TaggedItemBase* item) override;
 
     /** The player's editor panel (none yet). */
@@ -119,6 +122,7 @@ public:
 private:
     void timerCallback() override;
     void unlinkAll();
+    static bool itemFileExists (TaggedItemBase& item);
     static void deleteList (AudioFilePlayerThread* first);
 
     std::atomic<double> deviceRate { 0.0 };
