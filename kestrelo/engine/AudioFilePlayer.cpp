@@ -28,7 +28,10 @@ namespace
 AudioFilePlayer::AudioFilePlayer()
     : overviewImage (std::make_unique<AudioDataOverviewImage>()),
       volume (std::make_unique<DBParameter> ("vol", -48.0, 12.0, -6.0)),
-      tuning (std::make_unique<TunParameter>())
+      tuning (std::make_unique<TunParameter>()),
+      maxGain (std::pow (10.0, volume->getMaximum() / 20.0)),
+      minFactor (std::pow (2.0, tuning->getMinimum() / 12.0)),
+      maxFactor (std::pow (2.0, tuning->getMaximum() / 12.0))
 {
 }
 
@@ -224,8 +227,12 @@ void AudioFilePlayer::renderNextBlock (juce::AudioSampleBuffer& output)
     if (! sl.isLocked() || playbacks == nullptr)
         return;
 
-    const float gain = (float) volume->getGain();
-    const double factor = tuning->getFactor();
+    // A restored state may carry a level or a tuning far outside the parameters' ranges (they
+    // keep what was stored): what is applied stays within the ranges, and is never NaN.
+    const double g = volume->getGain();
+    const double t = tuning->getFactor();
+    const float gain = (float) (std::isnan (g) ? 0.0 : juce::jlimit (0.0, maxGain, g));
+    const double factor = std::isnan (t) ? 1.0 : juce::jlimit (minFactor, maxFactor, t);
     const int chunkSize = mixBuffer.getNumSamples();
     const int total = output.getNumSamples();
 

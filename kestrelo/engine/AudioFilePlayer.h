@@ -76,7 +76,9 @@ public:
 
     /** Audio thread: clears the output and adds every playback, newest first, at the
         volume's gain into channels 0 and 1. Blocks longer than the prepared size are done
-        in chunks. An output with fewer than two channels is only cleared. */
+        in chunks. An output with fewer than two channels is only cleared. The gain and the
+        tuning applied never leave the ranges of "vol" and "tun", whatever value a restored
+        state gave them. */
     void renderNextBlock (juce::AudioSampleBuffer& output);
 
     /** Deletes the playbacks that the audio thread has finished with. */
@@ -133,6 +135,10 @@ private:
     std::unique_ptr<AudioDataOverviewImage> overviewImage;
     std::unique_ptr<DBParameter> volume;
     std::unique_ptr<TunParameter> tuning;
+
+    // The largest gain and the factors that the render step applies: those of the ranges of
+    // "vol" and "tun".
+    const double maxGain, minFactor, maxFactor;
 
     // Guarded by the lock. Playbacks: newest first. Finished: unlinked by the audio thread.
     AudioFilePlayerThread* playbacks = nullptr;

@@ -617,3 +617,51 @@ TEST_F (PlayerTest, HandlingAnItemBeforeTheDeviceIsKnownOnlyChoosesTheFile)
     EXPECT_EQ (player.getFile(), f);
     EXPECT_FALSE (player.isPlaying());
 }
+
+//==============================================================================
+TEST_F (PlayerTest, LevelsAndTuningsOutsideTheRangesOfARestoredStateStayWithinThem)
+{
+    // A restored state keeps the values it holds; the player applies at most +12 dB and
+    // tunings within +-48 semitones, and never NaN.
+    struct Case { const char* vol; const char* tun; float expected; bool ends; };
+    const float maxGain = juce::Decibels::decibelsToGain (12.0f);
+    const Case cases[] = {
+        { "1e9",  "0",    0.5f * maxGain, false },
+        { "1e400", "0",   0.5f * maxGain, false },      // read as infinity
+        { "-1e9", "0",    0.0f,           false },
+        { "-6",   "1e9",  0.5f * defaultGain, true  },  // 16 times the speed: 4410 samples in under 512
+        { "-6",   "-1e9", 0.5f * defaultGain, false },  // a 16th of the speed, but still moving
+    };
+
+    const auto f = writeFile ("dc.wav", 1, 4410, dc (0.5f));
+
+    for (const auto& c : cases)
+    {
+        juce::XmlElement state ("state");
+        for (Parameter* p : { (Parameter*) &player.getVolume(), (Parameter*) &player.getTuning() })
+            p->addToParameterXml (state, 0, {});
+        for (auto* child : state.getChildIterator())
+            child->setAttribute ("value", child->getStringAttribute ("name") == "vol" ? c.vol : c.tun);
+        player.getVolume().restoreFromParameterXml (state, 0, nullptr, {});
+        player.getTuning().restoreFromParameterXml (state, 0, nullptr, {});
+
+        start (f);
+        ASSERT_TRUE (waitUntilSounding()) << c.vol << " " << c.tun;
+        const auto out = render();
+
+        for (int i = 0; i < 200; ++i)
+        {
+            ASSERT_TRUE (std::isfinite (out.getSample (0, i))) << c.vol << " " << c.tun << " sample " << i;
+            ASSERT_NEAR (out.getSample (0, i), c.expected, 1.0e-3f) << c.vol << " " << c.tun << " sample " << i;
+        }
+
+        EXPECT_TRUE (std::isfinite (out.getMagnitude (0, 0, out.getNumSamples()))) << c.vol << " " << c.tun;
+        EXPECT_EQ (! player.isPlaying(), c.ends) << c.vol << " " << c.tun;
+
+        player.stop();
+        for (int i = 0; i < 3 && player.isPlaying(); ++i)
+            render();
+        EXPECT_FALSE (player.isPlaying());
+        player.deleteFinishedPlaybacks();
+    }
+}
