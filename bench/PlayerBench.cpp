@@ -5,7 +5,7 @@
 
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
-#include "AllocationCounter.h"
+#include "AllocationCounter.h"   // the test program's counter (tests/support)
 #include "BenchAudioFiles.h"
 #include "AudioFilePlayer.h"
 
@@ -26,12 +26,12 @@ namespace
         }
 
         {
-            bench::ScopedAllocationCount check;
+            testing_support::ScopedAllocationCount check;
             auto* probe = new int (1);
             benchmark::DoNotOptimize (probe);
             delete probe;
 
-            if (check.get() == 0)
+            if (check.count() == 0)
             {
                 state.SkipWithError ("the allocation counter sees nothing");
                 return;
@@ -64,11 +64,11 @@ namespace
         {
             double ms;
             {
-                bench::ScopedAllocationCount count;
+                testing_support::ScopedAllocationCount count;
                 const auto start = juce::Time::getMillisecondCounterHiRes();
                 player.renderNextBlock (output);
                 ms = juce::Time::getMillisecondCounterHiRes() - start;
-                allocations += count.get();
+                allocations += count.count();
             }
 
             silent = silent || output.getMagnitude (0, 0, blockSize) == 0.0f;

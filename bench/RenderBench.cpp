@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
-#include "AllocationCounter.h"
+#include "AllocationCounter.h"   // the test program's counter (tests/support)
 #include "AudioRoutingWeb.h"
 #include "AudioNode.h"
 #include "AudioConnection.h"
@@ -99,12 +99,12 @@ namespace
 
         for (auto _ : state)
         {
-            bench::ScopedAllocationCount count;
+            testing_support::ScopedAllocationCount count;
             const auto start = juce::Time::getMillisecondCounterHiRes();
             web.prepareRenderJobs (blockSize);
             web.renderStage();
             const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
-            allocations += count.get();
+            allocations += count.count();
 
             totalMs += ms;
             worstMs = juce::jmax (worstMs, ms);

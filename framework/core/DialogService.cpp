@@ -3,6 +3,13 @@
 
 namespace
 {
+    /** False where there is no screen to show a window on (a host running without a
+        display): an alert window would then crash while it lays itself out. */
+    bool canShowWindows()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    }
+
     class JuceDialogService final : public DialogService
     {
     public:
@@ -20,6 +27,14 @@ namespace
                           juce::Component* associatedComponent,
                           std::function<void (bool)> onResult) override
         {
+            if (! canShowWindows())
+            {
+                // Nobody can answer: cancel, asynchronously like an answer.
+                juce::Logger::writeToLog (title + ": " + message);
+                juce::MessageManager::callAsync ([cb = std::move (onResult)] { if (cb != nullptr) cb (false); });
+                return;
+            }
+
             auto options = juce::MessageBoxOptions()
                                .withIconType (juce::MessageBoxIconType::QuestionIcon)
                                .withTitle (title)
@@ -39,6 +54,13 @@ namespace
                       const juce::String& initialText, juce::Component* associatedComponent,
                       std::function<void (bool, juce::String)> onResult) override
         {
+            if (! canShowWindows())
+            {
+                juce::Logger::writeToLog (title + ": " + message);
+                juce::MessageManager::callAsync ([cb = std::move (onResult)] { if (cb != nullptr) cb (false, {}); });
+                return;
+            }
+
             auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon,
                                                   associatedComponent);
             window->addTextEditor ("text", initialText);
@@ -88,6 +110,12 @@ namespace
         void showMessage (const juce::String& title, const juce::String& message,
                           juce::Component* associatedComponent) override
         {
+            if (! canShowWindows())
+            {
+                juce::Logger::writeToLog (title + ": " + message);
+                return;
+            }
+
             auto options = juce::MessageBoxOptions()
                                .withIconType (juce::MessageBoxIconType::InfoIcon)
                                .withTitle (title)

@@ -89,7 +89,10 @@ int ListItem::getIndexInList()
     return -1;
 }
 
-ListItem* ListItem::getNextInList()
+ListItem* ListItem::getNextInList()      { return getNeighbourInList (1); }
+ListItem* ListItem::getPreviousInList()  { return getNeighbourInList (-1); }
+
+ListItem* ListItem::getNeighbourInList (int step)
 {
     auto* list = getOwnerList();
 
@@ -101,22 +104,7 @@ ListItem* ListItem::getNextInList()
     if (n <= 0)
         return nullptr;
 
-    return list->getItem ((list->indexOf (this) + 1) % n);
-}
-
-ListItem* ListItem::getPreviousInList()
-{
-    auto* list = getOwnerList();
-
-    if (list == nullptr)
-        return nullptr;
-
-    const int n = list->getNumItems();
-
-    if (n <= 0)
-        return nullptr;
-
-    return list->getItem ((n + list->indexOf (this) - 1) % n);
+    return list->getItem ((n + list->indexOf (this) + step) % n);
 }
 
 bool ListItem::isSelectedInList()

@@ -81,6 +81,8 @@ public:
     static int compareListIndex (ListItem* a, ListItem* b);
 
 private:
+    /** The item step places after this one (wrapping round), or null outside a non-empty list. */
+    ListItem* getNeighbourInList (int step);
     void moveDirectly (List* newOwner, int index);
 
     juce::WeakReference<List> owner;

@@ -55,6 +55,19 @@ namespace
             if (auto* r = format->createReaderFor (buffered.get(), false))
             {
                 buffered.release();   // the reader owns it now
+
+                // An uncompressed file holds at most its size in frames: a header that
+                // declares more (a cut or damaged file) would have the scan read on through
+                // zeros for as long as it claims.
+                if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr
+                     || dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr)
+                {
+                    const auto bytesPerFrame = (juce::int64) r->numChannels * (juce::int64) r->bitsPerSample / 8;
+
+                    if (bytesPerFrame > 0)
+                        r->lengthInSamples = juce::jmin (r->lengthInSamples, file.getSize() / bytesPerFrame);
+                }
+
                 return r;
             }
         }

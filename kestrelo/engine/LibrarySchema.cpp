@@ -452,8 +452,14 @@ LibrarySchema::Result LibrarySchema::check (const juce::File& databaseFile, cons
 
     auto* db = connection.get();
 
-    // First only look: a complete library is not written to at all.
+    // First only look: a complete library is not written to at all. The look is one read
+    // transaction, so that it sees one state of a file another instance may be creating at
+    // this moment (a probe that fails and a table that exists a moment later is no state).
+    const bool inReadTransaction = execText (db, "BEGIN") == SQLITE_OK;
     auto plan = inspect (db);
+
+    if (inReadTransaction)
+        execText (db, "COMMIT");
 
     if (! plan.usable)
         return unusable (plan.resultCode, plan.problem);

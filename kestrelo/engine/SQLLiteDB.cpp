@@ -296,6 +296,11 @@ juce::String SQLLiteDB::describeFileProblem (const juce::File& candidate)
         return "\"" + candidate.getFullPathName() + "\" cannot be opened as a database ("
                  + sqlite3_errstr (db.getOpenResult()) + ").";
 
+    // SQLite opens a file it may not write read-only without saying so; every change of
+    // the library would then fail.
+    if (sqlite3_db_readonly (db.get(), "main") == 1)
+        return "\"" + candidate.getFullPathName() + "\" cannot be written (it is read-only); it is left as it is.";
+
     // Reading the schema makes SQLite look at the file itself (header, page size).
     sqlite3_stmt* statement = nullptr;
     int result = sqlite3_prepare_v2 (db.get(), "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
@@ -304,10 +309,40 @@ juce::String SQLLiteDB::describeFileProblem (const juce::File& candidate)
         result = sqlite3_step (statement);
 
     const juce::String message (sqlite3_errmsg (db.get()));
-    sqlite3_finalize (statement);
 
     if (result == SQLITE_ROW)
+    {
+        // While the statement holds its read lock no other connection writes the file, so
+        // its size can be compared with its pages: SQLite writes whole pages only, and a file
+        // that ends inside a page or before the last page it counts has lost its end (SQLite
+        // would read on and take the missing bytes as zeros).
+        auto pragma = [&db] (const char* sql)
+        {
+            sqlite3_stmt* p = nullptr;
+            juce::int64 value = -1;
+
+            if (sqlite3_prepare_v2 (db.get(), sql, -1, &p, nullptr) == SQLITE_OK && sqlite3_step (p) == SQLITE_ROW)
+                value = sqlite3_column_int64 (p, 0);
+
+            sqlite3_finalize (p);
+            return value;
+        };
+
+        const auto pageSize = pragma ("PRAGMA page_size");
+        const auto pageCount = pragma ("PRAGMA page_count");
+        const auto size = candidate.getSize();
+        sqlite3_finalize (statement);
+
+        // (Pages still in a write-ahead log of another program are not in the file yet.)
+        const bool hasLog = candidate.getSiblingFile (candidate.getFileName() + "-wal").existsAsFile();
+
+        if (pageSize > 0 && pageCount >= 0 && (size % pageSize != 0 || (! hasLog && size < pageCount * pageSize)))
+            return "\"" + candidate.getFullPathName() + "\" is cut short (it ends inside its pages); it is left as it is.";
+
         return {};
+    }
+
+    sqlite3_finalize (statement);
 
     return "\"" + candidate.getFullPathName() + "\" cannot be read as a database (" + message
              + "); it is left as it is.";

@@ -254,6 +254,9 @@ void TaggedItem::UndoableDeleteAction::setDeleted (bool deleted)
 //==============================================================================
 juce::String getAudioFormatName (const juce::File& file)
 {
-    getRegisteredAudioFormats();   // registers the basic formats on first use
-    return AudioFormatManagerEx::getInstance()->getFormatNameForFile (file);
+    for (auto* format : getRegisteredAudioFormats())
+        if (format->canHandleFile (file))
+            return format->getFormatName();
+
+    return {};
 }

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the benchmark program (Release) and runs it: the libraries, audio files and peak
+# files it measures are generated in a temporary folder and deleted again. Prints Google
+# Benchmark's own report, then one table of every figure beside its baseline from the same
+# run and their ratio. Arguments go to the program (e.g. --benchmark_filter=librarySearch).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$here/build}"
+
+BUILD_DIR="$build" BUILD_TARGET=kestrelo_bench "$here/scripts/build.sh" -DKESTRELO_BUILD_BENCH=ON >&2
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+"$build/bench/kestrelo_bench" --benchmark_out="$out/bench.json" --benchmark_out_format=json "$@"
+
+# The JSON report has one "key": value pair per line; each benchmark is one object.
+awk '
+    function flush() {
+        if (name == "") return
+        fig = ""; base = ""; ratio = ""
+        if ("search_ms" in v) {
+            fig = sprintf ("%.3f ms", v["search_ms"]); base = sprintf ("%.3f ms (SQLite alone)", v["sqlite_ms"]); ratio = v["search_ms"] / v["sqlite_ms"]
+        } else if ("count_ms" in v) {
+            fig = sprintf ("%.3f ms", v["count_ms"]); base = sprintf ("%.3f ms (the count query in SQLite)", v["query_ms"]); ratio = v["count_ms"] / v["query_ms"]
+        } else if ("model_add_ms" in v) {
+            printf "| %s (whole add) | %.1f ms, %.0f files/s | %.1f ms (walking the tree) | %.3f | %s |\n", name, v["model_add_ms"], v["files_per_s"], v["walk_ms"], v["model_add_ms"] / v["walk_ms"], "-"
+            fig = sprintf ("%.1f ms (database part)", v["db_ms"]); base = sprintf ("%.1f ms (walking the tree and opening each reader)", v["walk_readers_ms"]); ratio = v["db_ms"] / v["walk_readers_ms"]
+        } else if ("overview_ms" in v) {
+            fig = sprintf ("%.3f ms", v["overview_ms"]); base = sprintf ("%.3f ms (plain decode)", v["decode_ms"]); ratio = v["ratio"]
+        } else if ("budget_pct" in v) {
+            fig = sprintf ("%.3f %% of a block", v["budget_pct"]); base = "100 % (the block in real time)"; ratio = v["budget_pct"] / 100
+        } else if ("worst_ms" in v) {
+            fig = sprintf ("%.3f ms (worst)", v["worst_ms"]); base = "-"; ratio = "-"
+        } else {
+            fig = sprintf ("%.3f %s", v["real_time"], unit); base = "-"; ratio = "-"
+        }
+        if (ratio != "-") ratio = sprintf ("%.3f", ratio)
+        printf "| %s | %s | %s | %s | %s |\n", name, fig, base, ratio, label
+        name = ""; label = ""; unit = ""; delete v
+    }
+    BEGIN {
+        print ""
+        print "| Benchmark | Figure | Baseline (same run) | Ratio | What, limit |"
+        print "|---|---|---|---|---|"
+    }
+    /"benchmarks": \[/ { inside = 1; next }
+    !inside { next }
+    /^ *\{ *$/ { flush(); next }
+    /^ *"name":/ { line = $0; sub (/^ *"name": "/, "", line); sub (/",? *$/, "", line); name = line; next }
+    /^ *"label":/ { line = $0; sub (/^ *"label": "/, "", line); sub (/",? *$/, "", line); label = line; next }
+    /^ *"time_unit":/ { line = $0; sub (/^ *"time_unit": "/, "", line); sub (/",? *$/, "", line); unit = line; next }
+    /^ *"error_message":/ { line = $0; sub (/^ *"error_message": "/, "", line); sub (/",? *$/, "", line); label = "ERROR: " line; next }
+    /^ *"[a-z_]+": -?[0-9.eE+-]+,? *$/ {
+        line = $0; sub (/^ *"/, "", line); key = line; sub (/".*/, "", key)
+        val = line; sub (/^[^:]*: */, "", val); sub (/,? *$/, "", val); v[key] = val + 0
+        next
+    }
+    END { flush() }
+' "$out/bench.json"
