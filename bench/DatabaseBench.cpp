@@ -170,36 +170,39 @@ namespace
     void tagAssignments (benchmark::State& state)
     {
         const auto file = makeLibrary (getBenchFolder().getChildFile ("assign.db"), numAssignments / 3 + 1, false);
-        SQLLiteDB database;
-        const bool opened = database.setFile (file);
+        auto database = std::make_unique<SQLLiteDB>();
+        const bool opened = database->setFile (file);
 
         std::vector<double> times;
         bool stored = opened;
 
         for (auto _ : state)
         {
-            const auto ms = writeAssignments (database, true);
+            const auto ms = writeAssignments (*database, true);
             stored = stored && ms >= 0.0;
             times.push_back (ms);
             state.SetIterationTime (juce::jmax (0.0, ms) / 1000.0);
         }
 
         // The baseline once: every query is a transaction of its own, with its own sync.
-        const auto perRowMs = writeAssignments (database, false);
+        const auto perRowMs = writeAssignments (*database, false);
         stored = stored && perRowMs >= 0.0;
+        database.reset();
+        file.deleteFile();
 
         const auto batchMs = median (times);
         state.counters["rows"] = numAssignments;
         state.counters["batch_ms"] = batchMs;
-        state.counters["perRow_ms"] = perRowMs;
+        state.counters["per_row_ms"] = perRowMs;
         state.SetLabel ((juce::String ("batch / baseline one query per row ") + juce::String (batchMs / perRowMs, 4)
                           + " (" + juce::String (perRowMs / batchMs, 1) + " x faster) "
                           + (stored ? "stored" : "FAILED")).toStdString());
     }
 
     //==============================================================================
-    /** The library with the tag index and a copy of it without, made once per run. */
-    struct Libraries
+    /** The library with the tag index and a copy of it without, made once per run and
+        deleted at the end of it. */
+    struct Libraries : public juce::DeletedAtShutdown
     {
         Libraries()
         {
@@ -215,14 +218,21 @@ namespace
             ready = hasTagIndex (indexed) && ! hasTagIndex (plain);
         }
 
+        ~Libraries() override
+        {
+            indexed.deleteFile();
+            plain.deleteFile();
+            getBenchFolder().deleteRecursively();
+        }
+
         juce::File indexed, plain;
         bool ready = false;
     };
 
     Libraries& getLibraries()
     {
-        static Libraries libraries;
-        return libraries;
+        static Libraries* libraries = new Libraries();
+        return *libraries;
     }
 
     struct Run
@@ -306,7 +316,7 @@ namespace
         state.counters["files"] = numLibraryFiles;
         state.counters["rows"] = rows;
         state.counters["index_ms"] = indexMs;
-        state.counters["noIndex_ms"] = plainMs;
+        state.counters["no_index_ms"] = plainMs;
         state.SetLabel ((juce::String ("with index / baseline without ") + juce::String (indexMs / plainMs, 3)
                           + " (medians) " + (! libraries.ready ? "NO FIXTURE" : ! same ? "DIFFERENT" : "same rows")).toStdString());
     }
