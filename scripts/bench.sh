@@ -30,6 +30,10 @@ awk '
             fig = sprintf ("%.3f ms", v["overview_ms"]); base = sprintf ("%.3f ms (plain decode)", v["decode_ms"]); ratio = v["ratio"]
         } else if ("budget_pct" in v) {
             fig = sprintf ("%.3f %% of a block", v["budget_pct"]); base = "100 % (the block in real time)"; ratio = v["budget_pct"] / 100
+        } else if ("batch_ms" in v) {
+            fig = sprintf ("%.1f ms (one batch)", v["batch_ms"]); base = sprintf ("%.1f ms (one query per row)", v["per_row_ms"]); ratio = v["batch_ms"] / v["per_row_ms"]
+        } else if ("index_ms" in v) {
+            fig = sprintf ("%.3f ms (with the tag index)", v["index_ms"]); base = sprintf ("%.3f ms (without it)", v["no_index_ms"]); ratio = v["index_ms"] / v["no_index_ms"]
         } else if ("worst_ms" in v) {
             fig = sprintf ("%.3f ms (worst)", v["worst_ms"]); base = "-"; ratio = "-"
         } else {

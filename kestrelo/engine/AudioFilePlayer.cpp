@@ -2,6 +2,7 @@
 #include "AudioFilePlayerThread.h"
 #include "AudioDataPart.h"
 #include "AudioFormatsSeam.h"
+#include "SimpleTaggedItem.h"
 
 namespace
 {
@@ -27,7 +28,10 @@ namespace
 AudioFilePlayer::AudioFilePlayer()
     : overviewImage (std::make_unique<AudioDataOverviewImage>()),
       volume (std::make_unique<DBParameter> ("vol", -48.0, 12.0, -6.0)),
-      tuning (std::make_unique<TunParameter>())
+      tuning (std::make_unique<TunParameter>()),
+      maxGain (std::pow (10.0, volume->getMaximum() / 20.0)),
+      minFactor (std::pow (2.0, tuning->getMinimum() / 12.0)),
+      maxFactor (std::pow (2.0, tuning->getMaximum() / 12.0))
 {
 }
 
@@ -177,15 +181,35 @@ bool AudioFilePlayer::canPlayFile (const juce::File& file)
 }
 
 //==============================================================================
-bool AudioFilePlayer::canHandleItem (TaggedItemBase*)
+bool AudioFilePlayer::canHandleItem (TaggedItemBase* item)
 {
-    // The tagged item classes come with the database side; until then no item is taken.
+    // Whatever is offered next, the newest preview makes way for it.
     stop();
-    return false;
+
+    if (item == nullptr || ! itemFileExists (*item))
+        return false;
+
+    getRegisteredAudioFormats();    // registers the basic formats on first use
+    return AudioFormatManagerEx::getInstance()->getFormatNameForFile (item->getFile()).isNotEmpty();
 }
 
-void AudioFilePlayer::handleItem (TaggedItemBase*)
+void AudioFilePlayer::handleItem (TaggedItemBase* item)
 {
+    // The item is usually a copy that the caller deletes afterwards: only its path is kept.
+    if (item == nullptr || ! itemFileExists (*item))
+        return;
+
+    setFile (item->getFile());
+    play (0, 1.0f);
+}
+
+bool AudioFilePlayer::itemFileExists (TaggedItemBase& item)
+{
+    if (auto* simple = dynamic_cast<SimpleTaggedItem*> (&item))
+        return simple->fileExists();
+
+    const auto file = item.getFile();
+    return file.getFullPathName().isNotEmpty() && file.existsAsFile();
 }
 
 //==============================================================================
@@ -203,8 +227,12 @@ void AudioFilePlayer::renderNextBlock (juce::AudioSampleBuffer& output)
     if (! sl.isLocked() || playbacks == nullptr)
         return;
 
-    const float gain = (float) volume->getGain();
-    const double factor = tuning->getFactor();
+    // A restored state may carry a level or a tuning far outside the parameters' ranges (they
+    // keep what was stored): what is applied stays within the ranges, and is never NaN.
+    const double g = volume->getGain();
+    const double t = tuning->getFactor();
+    const float gain = (float) (std::isnan (g) ? 0.0 : juce::jlimit (0.0, maxGain, g));
+    const double factor = std::isnan (t) ? 1.0 : juce::jlimit (minFactor, maxFactor, t);
     const int chunkSize = mixBuffer.getNumSamples();
     const int total = output.getNumSamples();
 

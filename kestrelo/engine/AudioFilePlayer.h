@@ -76,7 +76,9 @@ public:
 
     /** Audio thread: clears the output and adds every playback, newest first, at the
         volume's gain into channels 0 and 1. Blocks longer than the prepared size are done
-        in chunks. An output with fewer than two channels is only cleared. */
+        in chunks. An output with fewer than two channels is only cleared. The gain and the
+        tuning applied never leave the ranges of "vol" and "tun", whatever value a restored
+        state gave them. */
     void renderNextBlock (juce::AudioSampleBuffer& output);
 
     /** Deletes the playbacks that the audio thread has finished with. */
@@ -86,10 +88,13 @@ public:
     static bool canPlayFile (const juce::File& file);
 
     //==============================================================================
-    /** Stops the newest playback; the item is taken when its file can be played. */
+    /** Asks the newest playback to fade out, then answers true when the item is given,
+        its file exists and a registered audio format takes the file's name. A damaged
+        file with an accepted name is taken and then plays nothing. */
     bool canHandleItem (TaggedItemBase* item) override;
 
-    /** Plays the item's file from its start. */
+    /** When the item's file exists: makes it the current file and plays it from its start
+        (only the path is kept, the item may be deleted afterwards); otherwise nothing. */
     void handleItem (TaggedItemBase* item) override;
 
     /** The player's editor panel (none yet). */
@@ -119,6 +124,7 @@ public:
 private:
     void timerCallback() override;
     void unlinkAll();
+    static bool itemFileExists (TaggedItemBase& item);
     static void deleteList (AudioFilePlayerThread* first);
 
     std::atomic<double> deviceRate { 0.0 };
@@ -129,6 +135,10 @@ private:
     std::unique_ptr<AudioDataOverviewImage> overviewImage;
     std::unique_ptr<DBParameter> volume;
     std::unique_ptr<TunParameter> tuning;
+
+    // The largest gain and the factors that the render step applies: those of the ranges of
+    // "vol" and "tun".
+    const double maxGain, minFactor, maxFactor;
 
     // Guarded by the lock. Playbacks: newest first. Finished: unlinked by the audio thread.
     AudioFilePlayerThread* playbacks = nullptr;

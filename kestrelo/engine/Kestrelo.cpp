@@ -5,6 +5,7 @@
 #include "ParameterPropertyComp.h"
 #include "DBResetButton.h"
 #include "FilePropertyComp.h"
+#include "Translate.h"
 
 //==============================================================================
 /** The receiver of a relocated file of one row: it stays with the model, so a relocation
@@ -60,8 +61,10 @@ void Kestrelo::initialise (const juce::File& databaseFile)
     previewHandler = player.get();
     results.addChangeListener (this);
 
-    // The descriptions of the rating, "listen" and "random" come from the text table once it
-    // exists; until then the parameters show their names.
+    const auto* texts = Translate::getInstance();
+    rating.setDescription (texts->translateText (textSection, "quality"));
+    listen.setDescription (texts->translateText (textSection, "autoListen"));
+    random.setDescription (texts->translateText (textSection, "random"));
 
     random.disableUndo();
     random.addListener (this);

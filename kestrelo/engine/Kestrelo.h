@@ -45,6 +45,9 @@ class Kestrelo : public juce::ChangeListener,
     MORV_XMLABLE_TYPE ("Kestrelo")
 
 public:
+    /** The section of the text table that holds the texts of the model and its tag grid. */
+    static constexpr const char* textSection = "Kestrelo";
+
     /** Told when the selection of the result list chose a file. */
     class Listener
     {

@@ -1,12 +1,19 @@
 #include "TagGrit.h"
 #include "Kestrelo.h"
 #include "TagCounter.h"
+#include "Translate.h"
 
 TagGrit::TagGrit (Kestrelo& m)
     : model (&m)
 {
     unrated.addOption (new ParameterOption ("on", 1.0));
     unrated.addOption (new ParameterOption ("off", 0.0));
+
+    const auto* texts = Translate::getInstance();
+    quality.setDescription (texts->translateText (Kestrelo::textSection, "qualityFilter"));
+    unrated.setDescription (texts->translateText (Kestrelo::textSection, "zero"));
+    cols.setDescription (texts->translateText (Kestrelo::textSection, "cols"));
+    rows.setDescription (texts->translateText (Kestrelo::textSection, "rows"));
 
     cols.addChangeListener (this);
     rows.addChangeListener (this);

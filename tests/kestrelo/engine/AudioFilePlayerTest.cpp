@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "AudioFileFixtures.h"
 #include "AudioFilePlayer.h"
+#include "SimpleTaggedItem.h"
 #include <atomic>
 #include <thread>
 
@@ -497,4 +498,170 @@ TEST_F (PlayerTest, ReadAheadRingWrapsWithoutLosingOrRepeatingSamples)
     }
 
     EXPECT_GT (sounded, 100000);
+}
+
+//==============================================================================
+namespace
+{
+    /** A tagged item that is no SimpleTaggedItem: only its file and type. */
+    struct BareItem : public TaggedItemBase
+    {
+        explicit BareItem (const juce::File& f) : file (f) {}
+        juce::String getName() override                      { return file.getFileName(); }
+        juce::String getType() override                      { return "WAV file"; }
+        juce::File getFile() override                        { return file; }
+        std::unique_ptr<TaggedItemBase> clone() override     { return std::make_unique<BareItem> (file); }
+        juce::String getIconName() override                  { return "star"; }
+        juce::File file;
+    };
+}
+
+TEST_F (PlayerTest, TakesItemsWhoseFileExistsAndHasTheNameOfARegisteredFormat)
+{
+    const auto wav = writeFile ("a.wav", 1, 4410, dc (0.2f));
+    const auto damaged = folder / "damaged.wav";
+    ASSERT_TRUE (damaged.replaceWithText ("RIFF this is no audio"));
+    const auto text = folder / "notes.txt";
+    ASSERT_TRUE (text.replaceWithText ("x"));
+
+    struct Case { const char* what; juce::File file; bool taken; };
+    const Case cases[] = {
+        { "a WAV file",                  wav,                   true  },
+        { "a damaged file, WAV by name", damaged,               true  },
+        { "a missing file",              folder / "gone.wav",   false },
+        { "a folder",                    folder.get(),          false },
+        { "a file no format takes",      text,                  false },
+        { "an empty path",               juce::File(),          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SimpleTaggedItem item (c.file, "WAV file", "item");
+        EXPECT_EQ (player.canHandleItem (&item), c.taken) << c.what;
+        BareItem bare (c.file);
+        EXPECT_EQ (player.canHandleItem (&bare), c.taken) << c.what << " (not a simple item)";
+    }
+
+    EXPECT_FALSE (player.canHandleItem (nullptr));
+}
+
+TEST_F (PlayerTest, BeingAskedAboutAnItemFadesTheNewestPlayback)
+{
+    const auto f = writeFile ("dc.wav", 1, 44100, dc (1.0f));
+    start (f);
+    ASSERT_TRUE (waitUntilSounding());
+    render();
+
+    SimpleTaggedItem missing (folder / "gone.wav", "WAV file", "gone");
+    EXPECT_FALSE (player.canHandleItem (&missing));   // refused, and still the preview stops
+    const auto out = render();
+    EXPECT_GT (out.getSample (0, 10), 0.4f);
+    EXPECT_EQ (maxAbs (out, 0, 445), 0.0f);
+    EXPECT_FALSE (player.isPlaying());
+
+    EXPECT_FALSE (player.canHandleItem (nullptr));     // nothing to stop: no harm
+}
+
+TEST_F (PlayerTest, HandlingAnItemPlaysItsFileFromTheStartAndKeepsOnlyThePath)
+{
+    const auto f = writeFile ("ramp.wav", 1, 10000, [] (int, juce::int64 i) { return (float) i / 10000.0f; });
+    player.prepare (44100.0, 512);
+
+    {
+        auto item = std::make_unique<SimpleTaggedItem> (f, "WAV file", "ramp");
+        ASSERT_TRUE (player.canHandleItem (item.get()));
+        player.handleItem (item.get());
+    }   // the caller's copy is gone
+
+    EXPECT_EQ (player.getFile(), f);
+    EXPECT_TRUE (player.isPlaying());
+    EXPECT_EQ (player.getPosition(), 0);
+    ASSERT_TRUE (waitUntilSounding());
+    EXPECT_NEAR (render().getSample (0, 100) / defaultGain, 0.01f, 1.0e-3f);
+
+    // A second item: the first fades, the second is the current file.
+    const auto g = writeFile ("dc.wav", 2, 44100, dc (0.5f));
+    BareItem second (g);
+    player.handleItem (&second);
+    EXPECT_EQ (player.getFile(), g);
+    EXPECT_EQ (player.getNumPlaybacks(), 2);
+    render();
+    ASSERT_TRUE (waitUntilSounding());
+    EXPECT_NEAR (render().getSample (1, 100), 0.5f * defaultGain, 1.0e-4f);
+}
+
+TEST_F (PlayerTest, HandlingAnItemWithoutItsFileChangesNothing)
+{
+    const auto f = writeFile ("dc.wav", 1, 44100, dc (1.0f));
+    start (f);
+    ChangeCounter counter;
+    player.addChangeListener (&counter);
+
+    SimpleTaggedItem missing (folder / "gone.wav", "WAV file", "gone");
+    player.handleItem (&missing);
+    player.handleItem (nullptr);
+    player.dispatchPendingMessages();
+
+    EXPECT_EQ (player.getFile(), f);
+    EXPECT_EQ (player.getNumPlaybacks(), 1);
+    EXPECT_EQ (counter.count, 0);
+    player.removeChangeListener (&counter);
+}
+
+TEST_F (PlayerTest, HandlingAnItemBeforeTheDeviceIsKnownOnlyChoosesTheFile)
+{
+    const auto f = writeFile ("dc.wav", 1, 4410, dc (1.0f));
+    SimpleTaggedItem item (f, "WAV file", "dc");
+    EXPECT_TRUE (player.canHandleItem (&item));
+    player.handleItem (&item);
+    EXPECT_EQ (player.getFile(), f);
+    EXPECT_FALSE (player.isPlaying());
+}
+
+//==============================================================================
+TEST_F (PlayerTest, LevelsAndTuningsOutsideTheRangesOfARestoredStateStayWithinThem)
+{
+    // A restored state keeps the values it holds; the player applies at most +12 dB and
+    // tunings within +-48 semitones, and never NaN.
+    struct Case { const char* vol; const char* tun; float expected; bool ends; };
+    const float maxGain = juce::Decibels::decibelsToGain (12.0f);
+    const Case cases[] = {
+        { "1e9",  "0",    0.5f * maxGain, false },
+        { "1e400", "0",   0.5f * maxGain, false },      // read as infinity
+        { "-1e9", "0",    0.0f,           false },
+        { "-6",   "1e9",  0.5f * defaultGain, true  },  // 16 times the speed: 4410 samples in under 512
+        { "-6",   "-1e9", 0.5f * defaultGain, false },  // a 16th of the speed, but still moving
+    };
+
+    const auto f = writeFile ("dc.wav", 1, 4410, dc (0.5f));
+
+    for (const auto& c : cases)
+    {
+        juce::XmlElement state ("state");
+        for (Parameter* p : { (Parameter*) &player.getVolume(), (Parameter*) &player.getTuning() })
+            p->addToParameterXml (state, 0, {});
+        for (auto* child : state.getChildIterator())
+            child->setAttribute ("value", child->getStringAttribute ("name") == "vol" ? c.vol : c.tun);
+        player.getVolume().restoreFromParameterXml (state, 0, nullptr, {});
+        player.getTuning().restoreFromParameterXml (state, 0, nullptr, {});
+
+        start (f);
+        ASSERT_TRUE (waitUntilSounding()) << c.vol << " " << c.tun;
+        const auto out = render();
+
+        for (int i = 0; i < 200; ++i)
+        {
+            ASSERT_TRUE (std::isfinite (out.getSample (0, i))) << c.vol << " " << c.tun << " sample " << i;
+            ASSERT_NEAR (out.getSample (0, i), c.expected, 1.0e-3f) << c.vol << " " << c.tun << " sample " << i;
+        }
+
+        EXPECT_TRUE (std::isfinite (out.getMagnitude (0, 0, out.getNumSamples()))) << c.vol << " " << c.tun;
+        EXPECT_EQ (! player.isPlaying(), c.ends) << c.vol << " " << c.tun;
+
+        player.stop();
+        for (int i = 0; i < 3 && player.isPlaying(); ++i)
+            render();
+        EXPECT_FALSE (player.isPlaying());
+        player.deleteFinishedPlaybacks();
+    }
 }

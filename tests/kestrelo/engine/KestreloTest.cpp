@@ -3,6 +3,7 @@
 #include "Kestrelo.h"
 #include "PelsoFileList.h"
 #include "DataFolders.h"
+#include "Translate.h"
 
 using database_test::rows;
 using database_test::value;
@@ -558,5 +559,73 @@ TEST (KestreloModel, FailedLibraryEditsAreReportedAndTheListShowsWhatIsStored)
         ASSERT_EQ (m.model->getResults().getNumRows(), 1);
         EXPECT_EQ (m.model->getResults().getItem (0)->getId(), m.idOf (a));
         EXPECT_EQ (m.rowOf (b), -1);
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** Puts a text table in place while it lives and gives back the one before. */
+    struct TextTableInPlace
+    {
+        explicit TextTableInPlace (const juce::var& table)   { Translate::getInstance()->setTable (table); }
+        ~TextTableInPlace()                                  { Translate::getInstance()->setTable (before); }
+
+        juce::var before { Translate::getInstance()->getTable() };
+    };
+}
+
+TEST (KestreloModel, ParametersTakeTheirDescriptionsFromTheTextTable)
+{
+    const TextTableInPlace texts (juce::JSON::parse (R"({ "Kestrelo": {
+        "quality": "rate", "autoListen": "listen text", "random": "shuffle",
+        "qualityFilter": "at least", "zero": "unrated too", "cols": "columns", "rows": "cells" } })"));
+
+    Model m;
+    auto& grid = m.model->getTagGrit();
+
+    struct Case { Parameter& parameter; const char* name; const char* description; };
+    const Case cases[] = {
+        { m.model->getRating(),  "quality", "rate" },
+        { m.model->getListen(),  "listen",  "listen text" },
+        { m.model->getRandom(),  "random",  "shuffle" },
+        { grid.getQuality(),     "quality", "at least" },
+        { grid.getUnrated(),     "unrated", "unrated too" },
+        { grid.getCols(),     "cols",    "columns" },
+        { grid.getRows(),        "rows",    "cells" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.parameter.getName(), c.name);
+        EXPECT_EQ (c.parameter.getDescription(), c.description) << c.name;
+    }
+}
+
+TEST (KestreloModel, MissingDescriptionsStayVisible)
+{
+    const TextTableInPlace texts (juce::JSON::parse (R"({ "Kestrelo": { "cols": "columns" } })"));
+    Model m;
+
+    EXPECT_EQ (m.model->getTagGrit().getCols().getDescription(), "columns");
+    EXPECT_EQ (m.model->getTagGrit().getUnrated().getDescription(), "!! Kestrelo.zero !!");
+    EXPECT_EQ (m.model->getListen().getDescription(), "!! Kestrelo.autoListen !!");
+}
+
+TEST (KestreloModel, TheShippedTextsDescribeEveryParameter)
+{
+    const TextTableInPlace texts ({});
+    const auto file = juce::File (KESTRELO_SOURCE_DATA_DIR).getChildFile ("common/Kestrelo").getChildFile (Translate::getTableFileName());
+    ASSERT_TRUE (Translate::getInstance()->loadTable (file)) << file.getFullPathName();
+
+    Model m;
+    auto& grid = m.model->getTagGrit();
+    Parameter* parameters[] = { &m.model->getRating(), &m.model->getListen(), &m.model->getRandom(),
+                                &grid.getQuality(), &grid.getUnrated(), &grid.getCols(), &grid.getRows() };
+
+    for (auto* p : parameters)
+    {
+        EXPECT_TRUE (p->getDescription().isNotEmpty()) << p->getName();
+        EXPECT_FALSE (p->getDescription().startsWith ("!!")) << p->getName();
     }
 }

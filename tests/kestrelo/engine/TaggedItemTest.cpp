@@ -125,6 +125,23 @@ TEST (TaggedItem, PreviewThroughTheHandlerOfItsType)
     EXPECT_EQ (handler.handled.size(), 2);
 }
 
+TEST (TaggedItem, TheModelsOwnPlayerPreviewsTheItem)
+{
+    Library lib;
+    const auto kick = giveRealFile (lib, 1, "kick.wav");
+    lib.search();
+    auto& player = lib.model->getPlayer();
+    player.prepare (44100.0, 512);
+
+    itemWithId (lib, 2)->sendToHandler();     // missing: nothing plays
+    EXPECT_FALSE (player.isPlaying());
+
+    itemWithId (lib, 1)->sendToHandler();
+    EXPECT_EQ (player.getFile(), kick);
+    EXPECT_TRUE (player.isPlaying());
+    EXPECT_EQ (player.getPosition(), 0);
+}
+
 TEST (TaggedItem, RenameIsStoredAndUndone)
 {
     Library lib;
