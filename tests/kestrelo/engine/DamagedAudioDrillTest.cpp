@@ -56,9 +56,9 @@ namespace
        #if JUCE_LINUX || JUCE_BSD
         if (! written)
         {
-            testing_support::SineFile spec;
-            spec.numSamples = 22050;
-            auto encoded = testing_support::writeCompressedSine (folder, "encoded", spec);
+            testing_support::SineFile sine;
+            sine.numSamples = 22050;
+            auto encoded = testing_support::writeCompressedSine (folder, "encoded", sine);
 
             if (encoded.existsAsFile())
                 written = encoded.moveFileTo (file);
