@@ -57,6 +57,7 @@ Results::Results (Kestrelo& m)
 Results::~Results()
 {
     stopSearch();
+    closeKeptConnection();
     masterReference.clear();
     selectedRows.clear();
     selectedItems.deselectAll();
@@ -106,6 +107,17 @@ void Results::startWorker()
 {
     if (databasePath.isEmpty())
         return;
+
+    // The kept connection serves only the file it was opened on. While it is open the file's
+    // inode cannot be handed to another file, so a file replaced under the same path always
+    // shows a different identifier.
+    const auto fileId = juce::File (databasePath).getFileIdentifier();
+
+    if (databasePath != keptPath || fileId != keptFileId)
+        closeKeptConnection();
+
+    keptPath = databasePath;
+    keptFileId = fileId;
 
     workerDone.reset();
 
@@ -283,6 +295,34 @@ void Results::selectedRowsChanged (int lastRowSelected)
 }
 
 //==============================================================================
+sqlite3* Results::getWorkerConnection()
+{
+    if (keptConnection == nullptr)
+    {
+        keptConnection = openOwnConnection (databasePath);
+
+        if (keptConnection != nullptr)
+        {
+            sqlite3_busy_handler (keptConnection, busyHandler, this);
+            sqlite3_progress_handler (keptConnection, 1000, progressHandler, this);
+        }
+    }
+
+    return keptConnection;
+}
+
+void Results::closeKeptConnection()
+{
+    sqlite3_finalize (keptStatement);
+    keptStatement = nullptr;
+    keptStatementText.clear();
+
+    if (keptConnection != nullptr)
+        sqlite3_close (keptConnection);
+
+    keptConnection = nullptr;
+}
+
 int Results::busyHandler (void* r, int attempts)
 {
     auto* self = static_cast<Results*> (r);
@@ -364,16 +404,13 @@ void Results::run()
 
     sendChangeMessage();
 
-    sqlite3* db = openOwnConnection (databasePath);
+    sqlite3* db = getWorkerConnection();
 
     if (db == nullptr)
     {
         lastResultCode = SQLITE_CANTOPEN;
         return;
     }
-
-    sqlite3_busy_handler (db, busyHandler, this);
-    sqlite3_progress_handler (db, 1000, progressHandler, this);
 
     {
         const juce::ScopedLock sl (connectionLock);
@@ -387,13 +424,27 @@ void Results::run()
     {
         sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
 
-        do
+        if (keptStatement != nullptr && keptStatementText == query.text)
         {
-            sqlite3_finalize (statement);
-            statement = nullptr;
-            rc = sqlite3_prepare_v2 (db, query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(), &statement, nullptr);
+            statement = keptStatement;
+            sqlite3_clear_bindings (statement);
+            rc = SQLITE_OK;
         }
-        while (rc == SQLITE_BUSY && ! threadShouldExit());
+        else
+        {
+            sqlite3_finalize (keptStatement);
+
+            do
+            {
+                sqlite3_finalize (statement);
+                statement = nullptr;
+                rc = sqlite3_prepare_v2 (db, query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(), &statement, nullptr);
+            }
+            while (rc == SQLITE_BUSY && ! threadShouldExit());
+        }
+
+        keptStatement = nullptr;
+        keptStatementText.clear();
     }
 
     if (rc == SQLITE_OK && statement != nullptr)
@@ -445,7 +496,20 @@ void Results::run()
         items.minimiseStorageOverheads();
     }
 
-    sqlite3_finalize (statement);
+    // A search that ended normally, or was stopped, leaves its connection and statement for
+    // the next one; after any other result the next search starts on a fresh connection.
+    const bool keep = rc == SQLITE_DONE || rc == SQLITE_ROW || rc == SQLITE_INTERRUPT;
+
+    if (keep && statement != nullptr)
+    {
+        sqlite3_reset (statement);
+        keptStatement = statement;
+        keptStatementText = query.text;
+    }
+    else
+    {
+        sqlite3_finalize (statement);
+    }
 
     {
         const juce::ScopedLock sl (connectionLock);
@@ -453,5 +517,8 @@ void Results::run()
     }
 
     sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close (db);
+
+    // A connection still inside its read transaction would keep showing that snapshot.
+    if (! keep || sqlite3_get_autocommit (db) == 0)
+        closeKeptConnection();
 }

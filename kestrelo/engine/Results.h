@@ -165,6 +165,17 @@ private:
     juce::String databasePath;
     juce::CriticalSection connectionLock;
     sqlite3* workerConnection = nullptr;
+
+    // The worker's connection and its last statement outlive a search, so that the next
+    // search on the same file neither opens the file nor reads its schema again. Only the
+    // worker touches them while it runs, only the message thread while no worker runs.
+    sqlite3* keptConnection = nullptr;
+    sqlite3_stmt* keptStatement = nullptr;
+    juce::String keptStatementText, keptPath;
+    juce::uint64 keptFileId = 0;
+
+    sqlite3* getWorkerConnection();
+    void closeKeptConnection();
     std::atomic<int> lastResultCode { SQLITE_OK };
     std::atomic<int> numCompleted { 0 };
     std::atomic<double> lastRowTime { 0.0 };
