@@ -345,23 +345,31 @@ void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juc
     {
         const juce::ScopedLock sl (getLock());
 
+        TaggedItem* item = nullptr;
+
         for (const auto& row : rows)
         {
-            auto* item = itemsById[row.id];
-
-            if (item == nullptr)
+            // The rows of one file mostly come one after the other: only a new id needs
+            // the map.
+            if (item == nullptr || row.id != item->getId())
             {
-                item = new TaggedItem (&model, row.id, row.quality, typeTexts.getReference (row.type));
-                items.add (item);
-                itemsById.set (row.id, item);
+                auto& entry = itemsById.getReference (row.id);
 
-                if (refreshing)
-                    refreshed.insert (row.id);
-            }
-            else if (refreshing && refreshed.insert (row.id).second)
-            {
-                // A file found again by a refresh gets its tags from the new rows.
-                item->getTags().clearQuick();
+                if (entry == nullptr)
+                {
+                    entry = new TaggedItem (&model, row.id, row.quality, typeTexts.getReference (row.type));
+                    items.add (entry);
+
+                    if (refreshing)
+                        refreshed.insert (row.id);
+                }
+                else if (refreshing && refreshed.insert (row.id).second)
+                {
+                    // A file found again by a refresh gets its tags from the new rows.
+                    entry->getTags().clearQuick();
+                }
+
+                item = entry;
             }
 
             item->getTags().add (row.tag);
@@ -456,6 +464,20 @@ void Results::run()
         constexpr size_t batchSize = 256;
         constexpr juce::uint32 maxBatchAgeMs = 20;
 
+        // A search mostly finds about as many files as the one before it: room for that many
+        // spares the growing of the list and the map row by row.
+        if (! refreshing)
+        {
+            const juce::ScopedLock sl (getLock());
+            const int expected = lastNumFiles.load();
+
+            if (items.isEmpty() && itemsById.size() == 0 && expected > itemsById.getNumSlots())
+            {
+                items.ensureStorageAllocated (expected);
+                itemsById.remapTable (expected);
+            }
+        }
+
         TypeTexts typeTexts;
         std::unordered_set<int> refreshed;
         std::vector<FoundRow> batch;
@@ -489,7 +511,10 @@ void Results::run()
     lastResultCode = rc;
 
     if (rc == SQLITE_DONE)
+    {
+        lastNumFiles = numRows.load();
         ++numCompleted;
+    }
 
     {
         const juce::ScopedLock sl (getLock());

@@ -178,6 +178,7 @@ private:
     void closeKeptConnection();
     std::atomic<int> lastResultCode { SQLITE_OK };
     std::atomic<int> numCompleted { 0 };
+    std::atomic<int> lastNumFiles { 0 };
     std::atomic<double> lastRowTime { 0.0 };
     bool refreshing = false;
     juce::WaitableEvent workerDone { true };
