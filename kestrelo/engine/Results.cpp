@@ -13,7 +13,7 @@ RetiredItems::~RetiredItems()
     deleteAll();
 }
 
-void RetiredItems::retire (juce::OwnedArray<TaggedItem>& items, juce::HashMap<int, TaggedItem*>& itemsById)
+void RetiredItems::retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& items, juce::HashMap<int, TaggedItem*>& itemsById)
 {
     if (items.isEmpty() && itemsById.size() == 0)
         return;
@@ -128,10 +128,17 @@ void Results::startWorker()
 void Results::startSearch()
 {
     stopSearch();
-    clear();
+
+    // The old items leave the set at once; they are retired (which visits every one of them)
+    // only once the new worker is on its way.
+    juce::OwnedArray<TaggedItem, juce::CriticalSection> oldItems;
+    juce::HashMap<int, TaggedItem*> oldItemsById (101);
+    takeItems (oldItems, oldItemsById);
+
     refreshing = false;
     prepareSearch();
     startWorker();
+    retired.retire (oldItems, oldItemsById);
 }
 
 void Results::refreshSearch()
@@ -142,7 +149,8 @@ void Results::refreshSearch()
     startWorker();
 }
 
-void Results::clear()
+void Results::takeItems (juce::OwnedArray<TaggedItem, juce::CriticalSection>& oldItems,
+                         juce::HashMap<int, TaggedItem*>& oldItemsById)
 {
     const juce::ScopedLock sl (getLock());
 
@@ -150,11 +158,17 @@ void Results::clear()
     selectedRows.clear();
     updateSelectedItems();
 
-    juce::OwnedArray<TaggedItem> old;
-    old.addArray (items);
-    items.clear (false);
-    retired.retire (old, itemsById);
+    oldItems.swapWith (items);
+    oldItemsById.swapWith (itemsById);
     numRows = 0;
+}
+
+void Results::clear()
+{
+    juce::OwnedArray<TaggedItem, juce::CriticalSection> oldItems;
+    juce::HashMap<int, TaggedItem*> oldItemsById (101);
+    takeItems (oldItems, oldItemsById);
+    retired.retire (oldItems, oldItemsById);
 }
 
 void Results::addItem (TaggedItem* item)

@@ -20,7 +20,7 @@ public:
     ~RetiredItems() override;
 
     /** Takes the items (their weak references are cut at once) and the map of their ids. */
-    void retire (juce::OwnedArray<TaggedItem>& items, juce::HashMap<int, TaggedItem*>& itemsById);
+    void retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& items, juce::HashMap<int, TaggedItem*>& itemsById);
 
     /** Deletes every retired item now. */
     void deleteAll();
@@ -145,6 +145,11 @@ public:
 
 private:
     void prepareSearch();
+
+    /** Moves the items and their map out of the set (the set is empty afterwards) and clears
+        the row selection. */
+    void takeItems (juce::OwnedArray<TaggedItem, juce::CriticalSection>& oldItems,
+                    juce::HashMap<int, TaggedItem*>& oldItemsById);
     void startWorker();
     TaggedItem* getItemUnlocked (int row) const          { return items[row]; }
 
