@@ -13,7 +13,7 @@ RetiredItems::~RetiredItems()
     deleteAll();
 }
 
-void RetiredItems::retire (juce::OwnedArray<TaggedItem>& items, juce::HashMap<int, TaggedItem*>& itemsById)
+void RetiredItems::retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& items, juce::HashMap<int, TaggedItem*>& itemsById)
 {
     if (items.isEmpty() && itemsById.size() == 0)
         return;
@@ -57,6 +57,7 @@ Results::Results (Kestrelo& m)
 Results::~Results()
 {
     stopSearch();
+    closeKeptConnection();
     masterReference.clear();
     selectedRows.clear();
     selectedItems.deselectAll();
@@ -107,6 +108,17 @@ void Results::startWorker()
     if (databasePath.isEmpty())
         return;
 
+    // The kept connection serves only the file it was opened on. While it is open the file's
+    // inode cannot be handed to another file, so a file replaced under the same path always
+    // shows a different identifier.
+    const auto fileId = juce::File (databasePath).getFileIdentifier();
+
+    if (databasePath != keptPath || fileId != keptFileId)
+        closeKeptConnection();
+
+    keptPath = databasePath;
+    keptFileId = fileId;
+
     workerDone.reset();
 
     if (! startThread())
@@ -116,10 +128,17 @@ void Results::startWorker()
 void Results::startSearch()
 {
     stopSearch();
-    clear();
+
+    // The old items leave the set at once; they are retired (which visits every one of them)
+    // only once the new worker is on its way.
+    juce::OwnedArray<TaggedItem, juce::CriticalSection> oldItems;
+    juce::HashMap<int, TaggedItem*> oldItemsById (101);
+    takeItems (oldItems, oldItemsById);
+
     refreshing = false;
     prepareSearch();
     startWorker();
+    retired.retire (oldItems, oldItemsById);
 }
 
 void Results::refreshSearch()
@@ -130,7 +149,8 @@ void Results::refreshSearch()
     startWorker();
 }
 
-void Results::clear()
+void Results::takeItems (juce::OwnedArray<TaggedItem, juce::CriticalSection>& oldItems,
+                         juce::HashMap<int, TaggedItem*>& oldItemsById)
 {
     const juce::ScopedLock sl (getLock());
 
@@ -138,11 +158,17 @@ void Results::clear()
     selectedRows.clear();
     updateSelectedItems();
 
-    juce::OwnedArray<TaggedItem> old;
-    old.addArray (items);
-    items.clear (false);
-    retired.retire (old, itemsById);
+    oldItems.swapWith (items);
+    oldItemsById.swapWith (itemsById);
     numRows = 0;
+}
+
+void Results::clear()
+{
+    juce::OwnedArray<TaggedItem, juce::CriticalSection> oldItems;
+    juce::HashMap<int, TaggedItem*> oldItemsById (101);
+    takeItems (oldItems, oldItemsById);
+    retired.retire (oldItems, oldItemsById);
 }
 
 void Results::addItem (TaggedItem* item)
@@ -283,6 +309,34 @@ void Results::selectedRowsChanged (int lastRowSelected)
 }
 
 //==============================================================================
+sqlite3* Results::getWorkerConnection()
+{
+    if (keptConnection == nullptr)
+    {
+        keptConnection = openOwnConnection (databasePath);
+
+        if (keptConnection != nullptr)
+        {
+            sqlite3_busy_handler (keptConnection, busyHandler, this);
+            sqlite3_progress_handler (keptConnection, 1000, progressHandler, this);
+        }
+    }
+
+    return keptConnection;
+}
+
+void Results::closeKeptConnection()
+{
+    sqlite3_finalize (keptStatement);
+    keptStatement = nullptr;
+    keptStatementText.clear();
+
+    if (keptConnection != nullptr)
+        sqlite3_close (keptConnection);
+
+    keptConnection = nullptr;
+}
+
 int Results::busyHandler (void* r, int attempts)
 {
     auto* self = static_cast<Results*> (r);
@@ -305,23 +359,31 @@ void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juc
     {
         const juce::ScopedLock sl (getLock());
 
+        TaggedItem* item = nullptr;
+
         for (const auto& row : rows)
         {
-            auto* item = itemsById[row.id];
-
-            if (item == nullptr)
+            // The rows of one file mostly come one after the other: only a new id needs
+            // the map.
+            if (item == nullptr || row.id != item->getId())
             {
-                item = new TaggedItem (&model, row.id, row.quality, typeTexts.getReference (row.type));
-                items.add (item);
-                itemsById.set (row.id, item);
+                auto& entry = itemsById.getReference (row.id);
 
-                if (refreshing)
-                    refreshed.insert (row.id);
-            }
-            else if (refreshing && refreshed.insert (row.id).second)
-            {
-                // A file found again by a refresh gets its tags from the new rows.
-                item->getTags().clearQuick();
+                if (entry == nullptr)
+                {
+                    entry = new TaggedItem (&model, row.id, row.quality, typeTexts.getReference (row.type));
+                    items.add (entry);
+
+                    if (refreshing)
+                        refreshed.insert (row.id);
+                }
+                else if (refreshing && refreshed.insert (row.id).second)
+                {
+                    // A file found again by a refresh gets its tags from the new rows.
+                    entry->getTags().clearQuick();
+                }
+
+                item = entry;
             }
 
             item->getTags().add (row.tag);
@@ -364,16 +426,13 @@ void Results::run()
 
     sendChangeMessage();
 
-    sqlite3* db = openOwnConnection (databasePath);
+    sqlite3* db = getWorkerConnection();
 
     if (db == nullptr)
     {
         lastResultCode = SQLITE_CANTOPEN;
         return;
     }
-
-    sqlite3_busy_handler (db, busyHandler, this);
-    sqlite3_progress_handler (db, 1000, progressHandler, this);
 
     {
         const juce::ScopedLock sl (connectionLock);
@@ -387,13 +446,27 @@ void Results::run()
     {
         sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
 
-        do
+        if (keptStatement != nullptr && keptStatementText == query.text)
         {
-            sqlite3_finalize (statement);
-            statement = nullptr;
-            rc = sqlite3_prepare_v2 (db, query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(), &statement, nullptr);
+            statement = keptStatement;
+            sqlite3_clear_bindings (statement);
+            rc = SQLITE_OK;
         }
-        while (rc == SQLITE_BUSY && ! threadShouldExit());
+        else
+        {
+            sqlite3_finalize (keptStatement);
+
+            do
+            {
+                sqlite3_finalize (statement);
+                statement = nullptr;
+                rc = sqlite3_prepare_v2 (db, query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(), &statement, nullptr);
+            }
+            while (rc == SQLITE_BUSY && ! threadShouldExit());
+        }
+
+        keptStatement = nullptr;
+        keptStatementText.clear();
     }
 
     if (rc == SQLITE_OK && statement != nullptr)
@@ -404,6 +477,20 @@ void Results::run()
         // batch; a batch is handed over early when rows come slowly.
         constexpr size_t batchSize = 256;
         constexpr juce::uint32 maxBatchAgeMs = 20;
+
+        // A search mostly finds about as many files as the one before it: room for that many
+        // spares the growing of the list and the map row by row.
+        if (! refreshing)
+        {
+            const juce::ScopedLock sl (getLock());
+            const int expected = lastNumFiles.load();
+
+            if (items.isEmpty() && itemsById.size() == 0 && expected > itemsById.getNumSlots())
+            {
+                items.ensureStorageAllocated (expected);
+                itemsById.remapTable (expected);
+            }
+        }
 
         TypeTexts typeTexts;
         std::unordered_set<int> refreshed;
@@ -438,14 +525,30 @@ void Results::run()
     lastResultCode = rc;
 
     if (rc == SQLITE_DONE)
+    {
+        lastNumFiles = numRows.load();
         ++numCompleted;
+    }
 
     {
         const juce::ScopedLock sl (getLock());
         items.minimiseStorageOverheads();
     }
 
-    sqlite3_finalize (statement);
+    // A search that ended normally, or was stopped, leaves its connection and statement for
+    // the next one; after any other result the next search starts on a fresh connection.
+    const bool keep = rc == SQLITE_DONE || rc == SQLITE_ROW || rc == SQLITE_INTERRUPT;
+
+    if (keep && statement != nullptr)
+    {
+        sqlite3_reset (statement);
+        keptStatement = statement;
+        keptStatementText = query.text;
+    }
+    else
+    {
+        sqlite3_finalize (statement);
+    }
 
     {
         const juce::ScopedLock sl (connectionLock);
@@ -453,5 +556,8 @@ void Results::run()
     }
 
     sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close (db);
+
+    // A connection still inside its read transaction would keep showing that snapshot.
+    if (! keep || sqlite3_get_autocommit (db) == 0)
+        closeKeptConnection();
 }

@@ -20,7 +20,7 @@ public:
     ~RetiredItems() override;
 
     /** Takes the items (their weak references are cut at once) and the map of their ids. */
-    void retire (juce::OwnedArray<TaggedItem>& items, juce::HashMap<int, TaggedItem*>& itemsById);
+    void retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& items, juce::HashMap<int, TaggedItem*>& itemsById);
 
     /** Deletes every retired item now. */
     void deleteAll();
@@ -145,6 +145,11 @@ public:
 
 private:
     void prepareSearch();
+
+    /** Moves the items and their map out of the set (the set is empty afterwards) and clears
+        the row selection. */
+    void takeItems (juce::OwnedArray<TaggedItem, juce::CriticalSection>& oldItems,
+                    juce::HashMap<int, TaggedItem*>& oldItemsById);
     void startWorker();
     TaggedItem* getItemUnlocked (int row) const          { return items[row]; }
 
@@ -165,8 +170,20 @@ private:
     juce::String databasePath;
     juce::CriticalSection connectionLock;
     sqlite3* workerConnection = nullptr;
+
+    // The worker's connection and its last statement outlive a search, so that the next
+    // search on the same file neither opens the file nor reads its schema again. Only the
+    // worker touches them while it runs, only the message thread while no worker runs.
+    sqlite3* keptConnection = nullptr;
+    sqlite3_stmt* keptStatement = nullptr;
+    juce::String keptStatementText, keptPath;
+    juce::uint64 keptFileId = 0;
+
+    sqlite3* getWorkerConnection();
+    void closeKeptConnection();
     std::atomic<int> lastResultCode { SQLITE_OK };
     std::atomic<int> numCompleted { 0 };
+    std::atomic<int> lastNumFiles { 0 };
     std::atomic<double> lastRowTime { 0.0 };
     bool refreshing = false;
     juce::WaitableEvent workerDone { true };

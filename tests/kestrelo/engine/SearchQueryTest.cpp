@@ -237,6 +237,27 @@ TEST (ResultSet, ADatabaseThatCannotBeOpenedGivesNoRows)
     EXPECT_EQ (lib.model->getResults().getNumRows(), 0);
 }
 
+TEST (ResultSet, LaterSearchesSeeNewRowsAndAFileReplacedUnderTheSamePath)
+{
+    Library lib;
+    ASSERT_TRUE (database_test::exec (lib.file,
+        "INSERT INTO data (id,name,path,type,quality,deleted) VALUES (8,'new.wav','/lib/new.wav','WAV file',0.3,0)"));
+    lib.search();
+    EXPECT_EQ (lib.ids(), juce::Array<int> ({ 8, 7, 5, 4, 3, 2, 1 }));
+    lib.model->getResults().refreshSearch();
+    lib.waitForSearch();
+    EXPECT_EQ (lib.ids(), juce::Array<int> ({ 8, 7, 5, 4, 3, 2, 1 }));
+
+    // Another library moved over the file: the next search reads the new file.
+    testing_support::TempFolder other;
+    const auto replacement = search_test::makeLibrary (other.get());
+    ASSERT_TRUE (database_test::exec (replacement, "UPDATE data SET deleted=1 WHERE id<>3"));
+    ASSERT_TRUE (replacement.moveFileTo (lib.file));
+    lib.search();
+    EXPECT_EQ (lib.ids(), juce::Array<int> ({ 3 }));
+    EXPECT_EQ (lib.model->getResults().getLastResultCode(), SQLITE_DONE);
+}
+
 //==============================================================================
 TEST (RowSelection, ClicksWithModifiers)
 {
