@@ -24,21 +24,6 @@ namespace
     constexpr int numTags = 30;
     constexpr int writes = 240;
 
-    bool waitForFile (const juce::File& file, int timeoutMs = 60000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! file.exists())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::Thread::sleep (2);
-        }
-
-        return true;
-    }
-
     /** The k-th tag that the fixture gives a file. */
     int fixtureTag (int file, int k)
     {
@@ -203,7 +188,7 @@ TEST (DatabaseProcessesDrill, WritesOfBothProcessesWhileBothSearchAreAllInTheFil
     unsetenv (sharedFileVariable);
     ASSERT_TRUE (started);
 
-    const bool secondReady = waitForFile (folder / "second.ready");
+    const bool secondReady = database_test::waitForFile (folder / "second.ready");
     (folder / "first.ready").create();
 
     int searches = 0;
@@ -233,7 +218,7 @@ TEST (DatabaseProcessesDrill, SecondProcess)
 
     const juce::File file (sharedPath);
     file.getSiblingFile ("second.ready").create();
-    ASSERT_TRUE (waitForFile (file.getSiblingFile ("first.ready")));
+    ASSERT_TRUE (database_test::waitForFile (file.getSiblingFile ("first.ready")));
 
     int searches = 0;
     writeWhileSearching (file, 1 + filesPerProcess, file.getSiblingFile ("second.log"), 2, searches);

@@ -17,21 +17,6 @@ namespace
     constexpr const char* sharedFileVariable = "KESTRELO_TEST_SHARED_DATABASE";
     constexpr int rounds = 150;
 
-    bool waitForFile (const juce::File& file, int timeoutMs = 60000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! file.exists())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::Thread::sleep (2);
-        }
-
-        return true;
-    }
-
     /** Every kind of write the program makes, each round in transactions of its own, with
         a reader in between that holds its read transaction for a whole scan. */
     void writeRounds (const juce::File& file, const juce::String& label, int tag)
@@ -88,7 +73,7 @@ TEST (DatabaseProcesses, TwoProcessesWritingOneFileLoseNoWrite)
     ASSERT_TRUE (started);
 
     // Both processes start writing at the same moment.
-    const bool secondReady = waitForFile (folder / "second.ready");
+    const bool secondReady = database_test::waitForFile (folder / "second.ready");
     (folder / "first.ready").create();
 
     if (secondReady)
@@ -121,7 +106,7 @@ TEST (DatabaseProcesses, SecondWriter)
 
     const juce::File file (sharedPath);
     file.getSiblingFile ("second.ready").create();
-    ASSERT_TRUE (waitForFile (file.getSiblingFile ("first.ready")));
+    ASSERT_TRUE (database_test::waitForFile (file.getSiblingFile ("first.ready")));
 
     writeRounds (file, "second", 2);
 }

@@ -22,6 +22,23 @@ namespace juce
 
 namespace database_test
 {
+    /** Waits until another process has made the file (test processes signal their steps that
+        way); false after the timeout. */
+    inline bool waitForFile (const juce::File& file, int timeoutMs = 60000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! file.exists())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::Thread::sleep (1);
+        }
+
+        return true;
+    }
+
     /** Runs SQL on a connection of its own; true on success. */
     inline bool exec (const juce::File& file, const juce::String& sql)
     {

@@ -21,21 +21,6 @@ namespace
     constexpr int batchSize = 10000;
     constexpr int freeRunningBatches = 40;
 
-    bool waitForFile (const juce::File& file, int timeoutMs = 60000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! file.exists())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::Thread::sleep (1);
-        }
-
-        return true;
-    }
-
     /** Adds one batch of files named batch/0.wav ... in one transaction. When stopAfterRow is
         reached, the marker file is made and the process waits to be killed. */
     bool addBatch (SQLLiteDB& db, const juce::String& batch, int stopAfterRow, const juce::File& marker)
@@ -123,7 +108,7 @@ TEST (KilledAddDrill, KilledInsideTheBatchLeavesNoneOfIt)
 
         juce::ChildProcess adder;
         ASSERT_TRUE (startAdder (adder, library, stopAfter));
-        const bool reached = waitForFile (folder / "batch0.stopped");
+        const bool reached = database_test::waitForFile (folder / "batch0.stopped");
         adder.kill();
         ASSERT_TRUE (adder.waitForProcessToFinish (20000));
         ASSERT_TRUE (reached);
@@ -146,7 +131,7 @@ TEST (KilledAddDrill, KilledAtAnyMomentLeavesEachBatchWholeOrAbsent)
 
         juce::ChildProcess adder;
         ASSERT_TRUE (startAdder (adder, library, 0));
-        ASSERT_TRUE (waitForFile (folder / "adding.started"));
+        ASSERT_TRUE (database_test::waitForFile (folder / "adding.started"));
         juce::Thread::sleep (20 + random.nextInt (400));
         adder.kill();
         ASSERT_TRUE (adder.waitForProcessToFinish (20000));
@@ -231,9 +216,9 @@ TEST (KilledAddDrill, ModelKilledWhileAddingAFolderOf10000Files)
         const auto library = folder / "whole.db";
         juce::ChildProcess adder;
         ASSERT_TRUE (startModelAdder (adder, library, tree));
-        ASSERT_TRUE (waitForFile (folder / "whole.db.adding"));
+        ASSERT_TRUE (database_test::waitForFile (folder / "whole.db.adding"));
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        ASSERT_TRUE (waitForFile (folder / "whole.db.added", 120000));
+        ASSERT_TRUE (database_test::waitForFile (folder / "whole.db.added", 120000));
         addMs = juce::Time::getMillisecondCounterHiRes() - start;
         ASSERT_TRUE (adder.waitForProcessToFinish (60000));
         EXPECT_EQ (adder.getExitCode(), 0u);
@@ -251,7 +236,7 @@ TEST (KilledAddDrill, ModelKilledWhileAddingAFolderOf10000Files)
         const auto library = folder / ("killed" + juce::String (round) + ".db");
         juce::ChildProcess adder;
         ASSERT_TRUE (startModelAdder (adder, library, tree));
-        ASSERT_TRUE (waitForFile (library.getSiblingFile (library.getFileName() + ".adding")));
+        ASSERT_TRUE (database_test::waitForFile (library.getSiblingFile (library.getFileName() + ".adding")));
         juce::Thread::sleep ((int) (addMs * (round + random.nextDouble()) / 6.0));
         adder.kill();
         ASSERT_TRUE (adder.waitForProcessToFinish (20000));
