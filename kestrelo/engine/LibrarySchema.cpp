@@ -440,8 +440,16 @@ juce::String LibrarySchema::TagSeed::getTextForCell (int column, int row) const
 //==============================================================================
 LibrarySchema::Result LibrarySchema::check (const juce::File& databaseFile, const TagSeed& seed)
 {
-    if (! SQLLiteDB::isAcceptableDatabaseFile (databaseFile))
-        return unusable (SQLITE_NOTADB, SQLLiteDB::describeUnacceptableFile (databaseFile));
+    // The look at the file's first bytes takes no lock: another instance creating this file
+    // at this moment may not have written its header yet, so a refusal is looked at again a
+    // few times before it stands.
+    for (int attempt = 0; ! SQLLiteDB::isAcceptableDatabaseFile (databaseFile); ++attempt)
+    {
+        if (attempt == 5 || ! databaseFile.existsAsFile())
+            return unusable (SQLITE_NOTADB, SQLLiteDB::describeUnacceptableFile (databaseFile));
+
+        juce::Thread::sleep (20);
+    }
 
     SQLiteConnection connection (databaseFile.getFullPathName());
 

@@ -457,8 +457,8 @@ TEST (LibrarySchema, TwoCheckersOfOneNewFileSeedItOnce)
         b.join();
     }
 
-    EXPECT_TRUE (results[0].usable);
-    EXPECT_TRUE (results[1].usable);
+    EXPECT_TRUE (results[0].usable) << results[0].problem;
+    EXPECT_TRUE (results[1].usable) << results[1].problem;
     EXPECT_NE (results[0].tagsTableCreated, results[1].tagsTableCreated);
     EXPECT_EQ (database_test::value (file, "SELECT count(*) FROM tags"), "30");
 }
