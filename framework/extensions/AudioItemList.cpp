@@ -190,19 +190,17 @@ ListItem* AudioItemList::createListItem (int)
 
 ListItem* AudioItemList::addNewItem (MorvHistory* history)
 {
-    // A derived createItem may record steps and still make nothing; only what this attempt
-    // recorded is rolled back. (UndoManager::undoCurrentTransactionOnly alone would undo the
-    // user's previous step whenever no transaction had been begun for this one.)
-    const int actionsBefore = history != nullptr ? history->getNumActionsInCurrentTransaction() : 0;
-    const int stepsBefore = history != nullptr ? history->getUndoDescriptions().size() : 0;
+    // Only a transaction that this attempt opened is rolled back when nothing is made (a
+    // derived createItem may record steps and still fail). UndoManager::undoCurrentTransaction-
+    // Only alone would undo the user's previous step whenever no transaction had been begun
+    // for this one.
+    const bool transactionPending = history != nullptr && history->getNumActionsInCurrentTransaction() == 0;
 
     auto* item = createItem (history, nullptr, 0);
 
     if (item == nullptr)
     {
-        if (history != nullptr
-             && (history->getUndoDescriptions().size() > stepsBefore
-                  || history->getNumActionsInCurrentTransaction() > actionsBefore))
+        if (transactionPending && history->getNumActionsInCurrentTransaction() > 0)
             history->undoCurrentTransactionOnly();
 
         return nullptr;
