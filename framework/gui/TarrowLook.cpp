@@ -187,10 +187,11 @@ void TarrowLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, 
 
     g.setColour (lightGreyColour);
 
-    if (button.isConnectedOnBottom())   g.drawLine (0.0f, (float) h - 1.0f, (float) w, (float) h - 1.0f);
-    if (button.isConnectedOnTop())      g.drawLine (0.0f, 0.0f, (float) w, 0.0f);
-    if (button.isConnectedOnLeft())     g.drawLine (0.0f, 0.0f, 0.0f, (float) h);
-    if (button.isConnectedOnRight())    g.drawLine ((float) w - 1.0f, 0.0f, (float) w - 1.0f, (float) h);
+    // One whole pixel row or column along each edge that joins a neighbour.
+    if (button.isConnectedOnBottom())   g.fillRect (0, h - 1, w, 1);
+    if (button.isConnectedOnTop())      g.fillRect (0, 0, w, 1);
+    if (button.isConnectedOnLeft())     g.fillRect (0, 0, 1, h);
+    if (button.isConnectedOnRight())    g.fillRect (w - 1, 0, 1, h);
 }
 
 void TarrowLook::drawButtonText (juce::Graphics& g, juce::TextButton& button,
