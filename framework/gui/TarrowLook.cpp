@@ -59,17 +59,24 @@ void TarrowLook::drawPanel (juce::Graphics& g, float x, float y, float w, float 
     if (s <= 0.0f)
         return;
 
+    // Each shading gradient is transparent beyond its depth, so only that band of the
+    // rounded rectangle is filled.
+    auto shade = [&] (juce::ColourGradient gradient, juce::Rectangle<float> band)
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (band.getSmallestIntegerContainer());
+        g.setGradientFill (gradient);
+        g.fillRoundedRectangle (r, corner);
+    };
+
     if (raised)
     {
-        g.setGradientFill (verticalGradient (dark.withAlpha (0.0f), y + h - s, dark.withAlpha (0.2f), y + h));
-        g.fillRoundedRectangle (r, corner);
-        g.setGradientFill (verticalGradient (bright.withAlpha (0.2f), y, bright.withAlpha (0.0f), y + s));
-        g.fillRoundedRectangle (r, corner);
+        shade (verticalGradient (dark.withAlpha (0.0f), y + h - s, dark.withAlpha (0.2f), y + h), r.withTop (y + h - s));
+        shade (verticalGradient (bright.withAlpha (0.2f), y, bright.withAlpha (0.0f), y + s), r.withHeight (s));
     }
     else
     {
-        g.setGradientFill (verticalGradient (dark.withAlpha (0.1f), y, dark.withAlpha (0.0f), y + s));
-        g.fillRoundedRectangle (r, corner);
+        shade (verticalGradient (dark.withAlpha (0.1f), y, dark.withAlpha (0.0f), y + s), r.withHeight (s));
     }
 }
 

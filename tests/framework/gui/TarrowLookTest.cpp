@@ -477,3 +477,103 @@ TEST (TarrowLookLifecycle, ALookThatIsTheDefaultLeavesTheDesktopBeforeItIsDelete
     delete another;
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &before);
 }
+
+//==============================================================================
+TEST (TarrowLookGallery, CommonControlsPaintThroughTheLook)
+{
+    // JUCE's own controls in the look, as a window of the program shows them. Written to the
+    // build's test-output folder for a person to look at.
+    auto& l = look();
+
+    struct Gallery : juce::Component
+    {
+        Gallery()
+        {
+            for (auto* c : std::initializer_list<juce::Component*> { &window, &text, &toggle, &connectedA, &connectedB, &combo,
+                                                                     &editor, &label, &outlined, &disabled, &slider, &bar,
+                                                                     &tabs, &panel, &resizer, &icon, &iconOn, &iconOff })
+                addAndMakeVisible (c);
+
+            window.setSize (10, 10);
+            toggle.setToggleState (true, juce::dontSendNotification);
+            connectedA.setConnectedEdges (juce::Button::ConnectedOnRight);
+            connectedB.setConnectedEdges (juce::Button::ConnectedOnLeft);
+            combo.addItem ("first choice", 1);
+            combo.setSelectedId (1);
+            editor.setText ("typed text");
+            outlined.setColour (juce::Label::outlineColourId, juce::Colours::white);
+            disabled.setEnabled (false);
+            slider.setRange (0, 10, 1);
+            slider.setValue (6);
+            tabs.addTab ("files", juce::Colours::transparentBlack, -1);
+            tabs.addTab ("tags", juce::Colours::transparentBlack, -1);
+            tabs.setCurrentTabIndex (0);
+            panel.addSection ("settings", { new juce::TextPropertyComponent (juce::Value (juce::var ("value")), "name", 20, false),
+                                            new juce::BooleanPropertyComponent (juce::Value (juce::var (true)), "flag", "on") });
+            iconOn.setToggleState (true, juce::dontSendNotification);
+            iconOn.setState (juce::Button::buttonOver);
+            iconOff.setActive (false);
+            setSize (420, 330);
+        }
+
+        void paint (juce::Graphics& g) override      { g.fillAll (TarrowLook::getInstance()->darkColour); }
+
+        void resized() override
+        {
+            window.setBounds (0, 0, 420, 24);
+            text.setBounds (10, 34, 90, 24);
+            toggle.setBounds (110, 34, 90, 24);
+            connectedA.setBounds (210, 34, 60, 24);
+            connectedB.setBounds (270, 34, 60, 24);
+            combo.setBounds (10, 68, 190, 24);
+            editor.setBounds (210, 68, 200, 24);
+            label.setBounds (10, 102, 90, 24);
+            outlined.setBounds (110, 102, 90, 24);
+            disabled.setBounds (210, 102, 90, 24);
+            slider.setBounds (310, 102, 48, 48);
+            bar.setBounds (380, 102, 24, 120);
+            tabs.setBounds (10, 136, 200, 24);
+            panel.setBounds (10, 170, 360, 80);
+            resizer.setBounds (10, 260, 360, 6);
+            icon.setBounds (10, 280, 24, 24);
+            iconOn.setBounds (40, 280, 24, 24);
+            iconOff.setBounds (70, 280, 24, 24);
+        }
+
+        juce::DocumentWindow window { "a window title", juce::Colours::black, juce::DocumentWindow::allButtons, false };
+        juce::TextButton text { "button" };
+        juce::ToggleButton toggle { "toggle" };
+        juce::TextButton connectedA { "left" }, connectedB { "right" };
+        juce::ComboBox combo;
+        juce::TextEditor editor;
+        juce::Label label { "l", "a label" }, outlined { "o", "outlined" }, disabled { "d", "disabled" };
+        juce::Slider slider { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
+        juce::ScrollBar bar { true };
+        juce::TabbedButtonBar tabs { juce::TabbedButtonBar::TabsAtTop };
+        juce::PropertyPanel panel;
+        juce::StretchableLayoutManager layout;
+        juce::StretchableLayoutResizerBar resizer { &layout, 0, false };
+        IconButton icon { "gear" }, iconOn { "listen" }, iconOff { "delete" };
+    };
+
+    auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel (&l);
+    {
+        Gallery gallery;
+        gallery.bar.setRangeLimits (0, 100);
+        gallery.bar.setCurrentRange (20, 30);
+        const auto image = gallery.createComponentSnapshot (gallery.getLocalBounds());
+
+        // The title bar is the look's base colour, the window's close button the look's own.
+        EXPECT_NE (dynamic_cast<IconButton*> (gallery.window.getCloseButton()), nullptr);
+        EXPECT_NEAR (image.getPixelAt (300, 12).getRed(), l.baseColour.getRed(), 3);
+
+        const auto file = juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output").getChildFile ("look-gallery.png");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (&previous);
+}
