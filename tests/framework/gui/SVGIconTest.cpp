@@ -122,6 +122,29 @@ TEST (IconSheet, AnUnknownNameDrawsNothingAndCachesNothing)
     EXPECT_EQ (countInked (canvas), 0);
 }
 
+TEST (IconSheet, AMissingNameIsReportedOnceInTheLog)
+{
+    struct Capture : juce::Logger
+    {
+        void logMessage (const juce::String& message) override   { messages.add (message); }
+        juce::StringArray messages;
+    } capture;
+
+    juce::Logger::setCurrentLogger (&capture);
+    {
+        SVGSprites sheet (SVGIcon::getSheetText());
+        for (int i = 0; i < 3; ++i)
+            sheet.getSpritePath ("start");
+        sheet.getSpritePath ("star");
+        sheet.getSpritePath ("nothing");
+    }
+    juce::Logger::setCurrentLogger (nullptr);
+
+    ASSERT_EQ (capture.messages.size(), 2) << capture.messages.joinIntoString ("\n");
+    EXPECT_TRUE (capture.messages[0].contains ("\"start\""));
+    EXPECT_TRUE (capture.messages[1].contains ("\"nothing\""));
+}
+
 TEST (IconSheet, APathIsParsedOnceAndCopiedFromTheCache)
 {
     SVGSprites sheet (SVGIcon::getSheetText());
