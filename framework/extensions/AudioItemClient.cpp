@@ -120,20 +120,20 @@ void AudioItemClient::itemGone (AudioItem* gone)
 }
 
 //==============================================================================
-void AudioItemClient::writeXml (juce::XmlElement& element, int mode)
+void AudioItemClient::writeXml (juce::XmlElement& element, int xmlMode)
 {
     if (auto* i = item.get())
     {
-        i->addToParentXml (element, mode);
+        i->addToParentXml (element, xmlMode);
         element.setAttribute ("refid", i->getIdText());
     }
 }
 
-void AudioItemClient::readXml (const juce::XmlElement& element, int mode, juce::UndoManager* history)
+void AudioItemClient::readXml (const juce::XmlElement& element, int xmlMode, juce::UndoManager* history)
 {
     auto* embedded = getItemXml (element);
 
-    if (mode == 6)
+    if (xmlMode == 6)
     {
         if (auto* current = item.get())
         {
@@ -151,7 +151,7 @@ void AudioItemClient::readXml (const juce::XmlElement& element, int mode, juce::
     {
         found = list->findItemById (juce::Uuid (element.getStringAttribute ("refid")));
 
-        if (found != nullptr && (mode == 0 || mode == 2))
+        if (found != nullptr && (xmlMode == 0 || xmlMode == 2))
         {
             setItem (found, history);
             return;
@@ -160,7 +160,7 @@ void AudioItemClient::readXml (const juce::XmlElement& element, int mode, juce::
 
     if (embedded != nullptr && list != nullptr)
     {
-        if (auto* copy = list->createItem (dynamic_cast<MorvHistory*> (history), embedded, mode))
+        if (auto* copy = list->createItem (dynamic_cast<MorvHistory*> (history), embedded, xmlMode))
         {
             copy->createNewId();
             setItem (copy, history);

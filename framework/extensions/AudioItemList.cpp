@@ -109,20 +109,20 @@ void AudioItemList::chooseItem (AudioItem* current, std::function<void (AudioIte
 
 AudioItem* AudioItemList::getFirstSelectedItem()
 {
-    auto& selection = getSelectedItems();
+    auto& selected = getSelectedItems();
 
-    for (int i = 0; i < selection.getNumSelected(); ++i)
-        if (auto* item = dynamic_cast<AudioItem*> (selection.getSelectedItem (i)))
+    for (int i = 0; i < selected.getNumSelected(); ++i)
+        if (auto* item = dynamic_cast<AudioItem*> (selected.getSelectedItem (i)))
             return item;
 
     return nullptr;
 }
 
-AudioItem* AudioItemList::findItemById (const juce::Uuid& id)
+AudioItem* AudioItemList::findItemById (const juce::Uuid& wanted)
 {
     for (int i = getNumItems(); --i >= 0;)
         if (auto* item = getAudioItem (i))
-            if (item->getId() == id)
+            if (item->getId() == wanted)
                 return item;
 
     return nullptr;
@@ -256,14 +256,14 @@ void AudioItemList::readXml (const juce::XmlElement& element, int xmlMode, juce:
         if (canCreateItemFrom (*child))
             createItem (history, child, xmlMode);
 
-    auto& selection = getSelectedItems();
-    selection.deselectAll();
+    auto& selected = getSelectedItems();
+    selected.deselectAll();
 
-    if (auto* selected = element.getChildByName ("selecteditems"))
+    if (auto* entries = element.getChildByName ("selecteditems"))
         if (xmlMode == 0)
-            for (auto* entry : selected->getChildIterator())
+            for (auto* entry : entries->getChildIterator())
                 if (auto* item = getAudioItem (entry->getIntAttribute ("value", 0)))
-                    selection.addToSelection (item);
+                    selected.addToSelection (item);
 
     muteSoloSet->update();
     sendChangeMessage();
@@ -280,9 +280,13 @@ void AudioItemList::itemDropped (int, int, GrandelTreeItemDragAndDropComponent* 
     if (payload == nullptr)
         return;
 
-    // A file that is not XML is skipped.
-    if (auto root = payload->findItemXmlOfType (getItemTypeName()))
-        loadPreset (*root, payload->getDropHistory());
+    // Every dragged preset of the item type, last first, each its own step; a file that is
+    // not XML is skipped.
+    const auto files = payload->getFilesOfType (getItemTypeName());
+
+    for (int i = files.size(); --i >= 0;)
+        if (auto root = juce::XmlDocument::parse (files.getReference (i)))
+            loadPreset (*root, payload->getDropHistory());
 }
 
 void AudioItemList::loadPreset (const juce::XmlElement& root, MorvHistory* dropHistory)

@@ -132,8 +132,9 @@ public:
     /** True when the payload carries a preset of the list's item type. */
     bool isInterestedInDrag (GrandelTreeItemDragAndDropComponent* payload) override;
 
-    /** Loads the dragged preset as a new item in mode 1, as the transaction "load preset" in
-        the payload's drop history when it carries one. */
+    /** Loads every dragged preset of the item type (last dragged first) as a new item in
+        mode 1, each as a transaction "load preset" in the payload's drop history when it
+        carries one. */
     void itemDropped (int x, int y, GrandelTreeItemDragAndDropComponent* payload) override;
 
     /** True for a tagged item whose type is the list's item type. */

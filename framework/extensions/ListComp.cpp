@@ -1,10 +1,10 @@
 #include "ListComp.h"
 #include "MorvHistory.h"
 
-ListComp::ListComp (ListReadInterface* listToShow, int orientation)
+ListComp::ListComp (ListReadInterface* listToShow, int initialOrientation)
     : list (listToShow)
 {
-    setOrientation (orientation);
+    setOrientation (initialOrientation);
 
     if (listToShow != nullptr)
         listToShow->addChangeListener (this);

@@ -30,16 +30,13 @@ public:
         set. */
     void audibleItemsChanged (const juce::Array<MuteSoloItem*>& audible) override
     {
-        {
-            const juce::ScopedLock sl (getLock());
-            activeItems.clearQuick();
+        juce::Array<T*> next;
 
-            for (auto* t : typedItems)
-                if (audible.contains (static_cast<MuteSoloItem*> (t)) && t->getStateFlag())
-                    activeItems.add (t);
-        }
+        for (auto* t : typedItems)
+            if (audible.contains (static_cast<MuteSoloItem*> (t)) && t->getStateFlag())
+                next.add (t);
 
-        sendChangeMessage();
+        setActiveItems (next);
     }
 
     /** The item leaves the active items when its state flag is clear, it is not audible or it
@@ -51,16 +48,14 @@ public:
         if (typed == nullptr)
             return;
 
-        {
-            const juce::ScopedLock sl (getLock());
+        auto next = activeItems;
 
-            if (leaving || ! item->getStateFlag() || ! item->isAudible())
-                activeItems.removeAllInstancesOf (typed);
-            else if (! activeItems.contains (typed))
-                activeItems.insert (activeIndexFor (typed), typed);
-        }
+        if (leaving || ! item->getStateFlag() || ! item->isAudible())
+            next.removeAllInstancesOf (typed);
+        else if (! next.contains (typed))
+            next.insert (activeIndexFor (typed), typed);
 
-        sendChangeMessage();
+        setActiveItems (next);
     }
 
 protected:
@@ -68,14 +63,18 @@ protected:
         audible flags of the last update. */
     void setTypedItems (const juce::Array<T*>& newTypedItems)
     {
+        juce::Array<T*> next;
+
+        for (auto* t : newTypedItems)
+            if (t->isAudible() && t->getStateFlag() && t->getMuteSoloSet() == &getMuteSoloSet())
+                next.add (t);
+
+        auto typed = newTypedItems;
+
         {
             const juce::ScopedLock sl (getLock());
-            typedItems = newTypedItems;
-            activeItems.clearQuick();
-
-            for (auto* t : typedItems)
-                if (t->isAudible() && t->getStateFlag() && t->getMuteSoloSet() == &getMuteSoloSet())
-                    activeItems.add (t);
+            typedItems.swapWith (typed);
+            activeItems.swapWith (next);
         }
 
         sendChangeMessage();
@@ -94,6 +93,20 @@ protected:
     }
 
 private:
+    /** Hands the new active items over under the list lock (a swap: no allocation, no
+        freeing while a renderer waits; the old array is freed afterwards), then sends a change
+        message. Only the message thread writes the active items, so it may read them
+        unlocked. */
+    void setActiveItems (juce::Array<T*>& next)
+    {
+        {
+            const juce::ScopedLock sl (getLock());
+            activeItems.swapWith (next);
+        }
+
+        sendChangeMessage();
+    }
+
     /** Where t goes among the active items so that they keep the typed items' order (the end
         for an item that is not a typed item). */
     int activeIndexFor (T* t) const

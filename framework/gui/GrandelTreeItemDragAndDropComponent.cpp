@@ -30,6 +30,17 @@ std::unique_ptr<juce::XmlElement> GrandelTreeItemDragAndDropComponent::findItemX
     return nullptr;
 }
 
+juce::Array<juce::File> GrandelTreeItemDragAndDropComponent::getFilesOfType (const juce::String& type) const
+{
+    juce::Array<juce::File> found;
+
+    for (int i = 0; i < types.size(); ++i)
+        if (types[i] == type)
+            found.add (files[i]);
+
+    return found;
+}
+
 MorvHistory* GrandelTreeItemDragAndDropComponent::getDropHistory()
 {
     return dropHistory.get();

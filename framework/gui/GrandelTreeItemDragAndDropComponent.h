@@ -27,6 +27,9 @@ public:
         (no such item, or its file is missing or holds no XML). */
     virtual std::unique_ptr<juce::XmlElement> findItemXmlOfType (const juce::String& type);
 
+    /** The files of every dragged item of that type, in the order they were added. */
+    juce::Array<juce::File> getFilesOfType (const juce::String& type) const;
+
     /** The history the current drop is recorded in, or nullptr. */
     virtual MorvHistory* getDropHistory();
 

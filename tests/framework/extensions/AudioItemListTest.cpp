@@ -436,6 +436,22 @@ TEST_F (ThreeItems, DroppedPresetIsLoadedAsANewItemInOneStep)
     history.undo();
     EXPECT_EQ (itemNames (list), "a,b,c");
 
+    // Several presets at once: each that parses, last dragged first, each its own step.
+    auto lead = folder / "lead.xml";
+    lead.replaceWithText ("<audioitem type=\"audioitem\" name=\"lead\"/>");
+    payload.clearDraggedItems();
+    payload.addDraggedItem ("AudioItem", preset);
+    payload.addDraggedItem ("RoutingNode", lead);
+    payload.addDraggedItem ("AudioItem", broken);
+    payload.addDraggedItem ("AudioItem", lead);
+    list.itemDropped (0, 0, &payload);
+    EXPECT_EQ (itemNames (list), "a,b,c,lead,pad");
+
+    history.undo();
+    EXPECT_EQ (itemNames (list), "a,b,c,lead");
+    history.undo();
+    EXPECT_EQ (itemNames (list), "a,b,c");
+
     payload.clearDraggedItems();
     payload.addDraggedItem ("RoutingNode", preset);
     EXPECT_FALSE (list.isInterestedInDrag (&payload)) << "a preset of another type";
