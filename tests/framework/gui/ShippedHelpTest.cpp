@@ -4,7 +4,9 @@
 
 #include "TestSupport.h"
 #include "framework/frame/FrameTestSupport.h"
+#include "kestrelo/engine/SearchTestSupport.h"
 #include "DocTool.h"
+#include "MorvStudioFrame.h"
 
 namespace
 {
@@ -163,4 +165,39 @@ TEST (ShippedHelp, EveryShippedEntryIsReachedByAnId)
             EXPECT_TRUE (isEditorId (key)) << "no component or parameter has the id \"" << key
                                            << "\" (a text line starting with \"#\" opens an entry)";
     }
+}
+
+TEST (ShippedHelp, EveryParameterOfTheEditorIsExplainedUnderItsHelpKey)
+{
+    InstalledData data;
+    DocTool::getInstance()->clear();
+
+    frame_test::TestFrame frame;
+    search_test::Library library;
+    auto& model = *library.model;
+    auto& grid = model.getTagGrit();
+    auto& player = model.getPlayer();
+
+    juce::Array<Parameter*> shown { &frame.frame->getPower(), &frame.frame->getShowHelp(),
+                                    &frame.product->getHelpDelay(), &frame.product->getOpenGL(),
+                                    &model.getRating(), &model.getListen(), &model.getRandom(),
+                                    &grid.getQuality(), &grid.getUnrated(), &grid.getCols(), &grid.getRows(),
+                                    &player.getVolume(), &player.getTuning() };
+
+    ASSERT_FALSE (model.getTypeFilters().isEmpty());
+
+    for (auto* filter : model.getTypeFilters())
+        shown.add (filter);
+
+    for (auto* parameter : shown)
+    {
+        const auto key = parameter->getHelpKey();
+        SCOPED_TRACE (key.toStdString());
+        EXPECT_TRUE (isEditorId (key)) << "a parameter help key the id list lacks";
+        ASSERT_NE (DocTool::getInstance()->getEntry (key), nullptr) << "no help for this parameter";
+        EXPECT_EQ (parameter->getTitle(), DocTool::getInstance()->getTitle (key)) << "the title comes from the help";
+    }
+
+    EXPECT_EQ (player.getVolume().getTitle(), "Preview volume");
+    EXPECT_EQ (player.getTuning().getTitle(), "Preview tuning");
 }
