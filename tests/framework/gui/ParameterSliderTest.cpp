@@ -540,11 +540,12 @@ TEST_F (SliderFixture, TypedValuesAreReadByTheParameterAndRecorded)
     for (auto c : { Case { "42", 42.0 }, { "nan", 42.0 }, { "1e999", 42.0 }, { "250", 100.0 }, { "-3.5", 0.0 } })
     {
         slider.showEditor();
-        ASSERT_NE (slider.getCurrentTextEditor(), nullptr);
-        slider.getCurrentTextEditor()->setText (c.text);
-        slider.textEditorReturnKeyPressed (*slider.getCurrentTextEditor());
+        auto* editor = slider.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText (c.text);
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));      // the editor tells the slider
+        EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! slider.isBeingEdited(); })) << c.text;
         EXPECT_EQ (level.getValue(), c.expected) << c.text;
-        EXPECT_FALSE (slider.isBeingEdited());
     }
 
     EXPECT_EQ (host.history.getNumActionsInCurrentTransaction(), 3);
