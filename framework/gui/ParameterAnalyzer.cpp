@@ -13,10 +13,7 @@ namespace
 
     juce::Path iconPath (const juce::String& name)
     {
-        if (auto* drawable = dynamic_cast<const juce::DrawablePath*> (SVGIcon::getInstance()->getIcon (name)))
-            return drawable->getPath();
-
-        return {};
+        return ::getSpritePath (SVGIcon::getInstance(), name);
     }
 }
 

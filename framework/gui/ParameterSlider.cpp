@@ -40,10 +40,7 @@ namespace
 
     juce::Path getSpritePath (const juce::String& name)
     {
-        if (auto* drawable = dynamic_cast<const juce::DrawablePath*> (SVGIcon::getInstance()->getIcon (name)))
-            return drawable->getPath();
-
-        return {};
+        return ::getSpritePath (SVGIcon::getInstance(), name);
     }
 
     /** Rounds to the nearest whole number, halves to the even one. */
