@@ -4,6 +4,7 @@
 #include "DocTool.h"
 #include "MorvFrame.h"
 #include "ParameterPropertyComp.h"
+#include "ParameterSourceGUI.h"
 #include "StatusBar.h"
 #include "Translate.h"
 
@@ -54,6 +55,11 @@ MorvFrame* Product::getFrame()
 juce::Component* Product::createStatusBar()
 {
     return new StatusBar();
+}
+
+juce::Component* Product::createEditor()
+{
+    return new ParameterSourceGUI (this);
 }
 
 juce::Rectangle<float> Product::getPreferredEditorSize()

@@ -1,5 +1,5 @@
 #include "BevelOverlayComp.h"
-#include "LookStandIn.h"
+#include "TarrowLook.h"
 
 BevelOverlayComp::BevelOverlayComp()
 {
@@ -11,5 +11,6 @@ BevelOverlayComp::~BevelOverlayComp() = default;
 
 void BevelOverlayComp::paintOverChildren (juce::Graphics& g)
 {
-    LookStandIn::drawPanel (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 10.0f, 5.0f, LookStandIn::baseColour());
+    auto& look = *TarrowLook::getInstance();
+    look.drawPanel (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 10.0f, 5.0f, look.baseColour);
 }

@@ -1,6 +1,6 @@
 #include "LayoutSlotProvider.h"
 #include "LayoutStore.h"
-#include "LookStandIn.h"
+#include "TarrowLook.h"
 #include "OverLayComponent.h"
 
 namespace
@@ -71,7 +71,7 @@ void LayoutSlotProvider::ModalBackdrop::watchModal (juce::Component* modal)
 
 void LayoutSlotProvider::ModalBackdrop::paint (juce::Graphics& g)
 {
-    g.fillAll (LookStandIn::darkColour());
+    g.fillAll (TarrowLook::getInstance()->darkColour);
 }
 
 void LayoutSlotProvider::ModalBackdrop::resized()

@@ -1,6 +1,7 @@
 #include "OverLayComponent.h"
 #include "LayoutSlotProvider.h"
 #include "LayoutSlotSource.h"
+#include "TarrowLook.h"
 
 OverLayComponent::OverLayComponent (LayoutSlotProvider* p, juce::Component* ownedContent, int, LayoutSlotSource* s)
     : provider (p), source (s), content (ownedContent)
@@ -57,7 +58,7 @@ void OverLayComponent::resized()
 
 void OverLayComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (LookStandIn::darkColour());
+    g.fillAll (TarrowLook::getInstance()->darkColour);
 }
 
 void OverLayComponent::buttonClicked (juce::Button* button)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <JuceHeader.h>
-#include "LookStandIn.h"
+#include "IconButton.h"
 
 class LayoutSlotProvider;
 class LayoutSlotSource;
@@ -47,7 +47,7 @@ public:
 private:
     juce::WeakReference<LayoutSlotProvider> provider;
     juce::WeakReference<LayoutSlotSource> source;
-    LookStandIn::IconButton closeButton { "x" };
+    IconButton closeButton { "x" };
     juce::Label title;
     std::unique_ptr<juce::Component> content;
 

@@ -1,5 +1,5 @@
 #include "SimpleStrecher.h"
-#include "LookStandIn.h"
+#include "TarrowLook.h"
 #include "UIStateSource.h"
 #include "XmlNumber.h"
 
@@ -10,7 +10,7 @@ namespace
 
     int getBarSize()
     {
-        return LookStandIn::resizerBarSize;
+        return TarrowLook::getInstance()->resizerBarSize;
     }
 
     /** The row position an "index" text names: a whole number, or -1 when the text is none. */

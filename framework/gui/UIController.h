@@ -1,7 +1,7 @@
 #pragma once
 
 #include <JuceHeader.h>
-#include "LookStandIn.h"
+#include "IconButton.h"
 
 /** Controls the component with a given component id somewhere in the same window, found on
     first need (and again once it is gone). Each time the controller's own place in the
@@ -70,7 +70,7 @@ public:
     void restoreFromUIState() override;
 
 private:
-    LookStandIn::IconButton button;
+    IconButton button;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UIControllButton)
 };

@@ -1,7 +1,7 @@
 #include "LayoutTestSupport.h"
 #include "LayoutSlotSource.h"
 #include "OverLayComponent.h"
-#include "LookStandIn.h"
+#include "TarrowLook.h"
 
 using namespace layout_test;
 using SafeComponent = juce::Component::SafePointer<juce::Component>;
@@ -34,7 +34,7 @@ TEST (ModalSlot, ABorderedModalLiesInsideTheSlotOnTheDarkBackdrop)
     // What the user sees: the toolbar row untouched, a dark frame of 10 pixels, the page inside.
     const auto border = pixelAt (editor, 5, 28 + 5);
     const auto inside = pixelAt (editor, 200, 150);
-    const auto dark = LookStandIn::darkColour();
+    const auto dark = TarrowLook::getInstance()->darkColour;
     EXPECT_EQ (pixelAt (editor, 200, 10).getAlpha(), 0) << "the toolbar row is not covered";
     EXPECT_NEAR (border.getAlpha(), 230, 2);
     EXPECT_NEAR (border.getRed(), dark.getRed(), 3);
