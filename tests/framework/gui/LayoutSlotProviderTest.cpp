@@ -2,6 +2,7 @@
 #include "LayoutSlotSource.h"
 #include "OverLayComponent.h"
 #include "TarrowLook.h"
+#include "SliderTestSupport.h"
 
 using namespace layout_test;
 using SafeComponent = juce::Component::SafePointer<juce::Component>;
@@ -41,6 +42,7 @@ TEST (ModalSlot, ABorderedModalLiesInsideTheSlotOnTheDarkBackdrop)
     EXPECT_NEAR (border.getBlue(), dark.getBlue(), 3);
     EXPECT_GT (inside.getRed(), 200);
     EXPECT_LT (inside.getGreen(), 30);
+    slider_testing::savePng (editor.createComponentSnapshot (editor.getLocalBounds(), false), "modal-backdrop.png");
 
     // The backdrop follows the slot when the editor is resized.
     editor.setSize (500, 400);

@@ -6,6 +6,9 @@
 #include "framework/frame/FrameTestSupport.h"
 #include "kestrelo/engine/SearchTestSupport.h"
 #include "DocTool.h"
+#include "RichTextComp.h"
+#include "SliderTestSupport.h"
+#include "TarrowLook.h"
 #include "MorvStudioFrame.h"
 
 namespace
@@ -200,4 +203,47 @@ TEST (ShippedHelp, EveryParameterOfTheEditorIsExplainedUnderItsHelpKey)
 
     EXPECT_EQ (player.getVolume().getTitle(), "Preview volume");
     EXPECT_EQ (player.getTuning().getTitle(), "Preview tuning");
+}
+
+TEST (ShippedHelp, TheWindowsHelpPageAsThePopupShowsIt)
+{
+    InstalledData data;
+    frame_test::TestFrame frame;
+
+    juce::Component editor;
+    editor.setComponentID ("UI");
+    juce::Component button;
+    editor.addChildComponent (button);   // no id of its own: the window's page explains it
+
+    RichTextComp page (DocTool::getInstance()->renderHelpPage (&button), 400);
+    ASSERT_GT (page.getHeight(), 200) << "a long page makes a tall component";
+    EXPECT_LE (page.getWidth(), 400);
+
+    juce::Image image (juce::Image::ARGB, page.getWidth() + 20, page.getHeight() + 20, true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (TarrowLook::getInstance()->darkColour);
+        g.setOrigin (10, 10);
+        page.paintEntireComponent (g, false);
+    }
+
+    slider_testing::savePng (image, "help-page.png");
+
+    // White text on the dark ground, with the title's bold line on top.
+    const auto rowHasText = [&image] (int y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.8f)
+                return true;
+
+        return false;
+    };
+
+    int textRows = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        textRows += rowHasText (y) ? 1 : 0;
+
+    EXPECT_GT (textRows, 60);
+    EXPECT_FALSE (rowHasText (2)) << "the margin stays dark";
 }
