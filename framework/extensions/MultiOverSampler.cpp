@@ -490,12 +490,13 @@ std::unique_ptr<MultiOverSampler::Renderer::Design> MultiOverSampler::Renderer::
         const int n = PolyphaseFir::designKernelLength (s.taps, s.factor);
         std::vector<double> kernel ((size_t) n);
 
-        // The sinc cuts off at firCutoffConstant / 2 Hz, but never above the host rate's
-        // Nyquist frequency, where it would stop removing the images.
-        const double rate = s.getOversampledRate();
-        const double cutoff = rate > 0.0 ? juce::jmin (firCutoffConstant, s.hostRate) : 0.0;
-        PolyphaseFir::designKernel (kernel.data(), n, rate > 0.0 ? cutoff : 1.0,
-                                    rate > 0.0 ? rate : (double) s.factor, firBeta);
+        // The sinc cuts off at firCutoffConstant / 2 Hz, but never above half the host rate:
+        // below 43 kHz it would let the images through. Host rates of 43 kHz and more keep
+        // the constant; before a host rate is known the cutoff is half the host rate.
+        const bool known = s.hostRate > 0.0;
+        const double cutoffConstant = known ? juce::jmin (firCutoffConstant, s.hostRate) : 1.0;
+        const double rate = known ? s.getOversampledRate() : (double) s.factor;
+        PolyphaseFir::designKernel (kernel.data(), n, cutoffConstant, rate, firBeta);
         d->fir.prepare (kernel.data(), n, s.factor, 1.0);
         d->fir.reserve (frames);
     }

@@ -232,6 +232,27 @@ TEST (MultiOverSampler, FirRoundTripPeaksAtTheReportedLatency)
     }
 }
 
+TEST (MultiOverSampler, FirRemovesTheImagesAtLowHostRates)
+{
+    // At 22.05 kHz and 2x the cutoff constant alone would put the cutoff (21.5 kHz) next to the
+    // oversampled Nyquist frequency, and the image of a tone at 0.375 of the host rate came
+    // through at 0 dB; the cutoff is held at half the host rate.
+    for (double rate : { 22050.0, 32000.0, 44100.0 })
+    {
+        MultiOverSampler sampler;
+        useSettings (sampler, 1.0, 1.0, 0.0);
+        MultiOverSampler::Renderer renderer (&sampler);
+        sampler.setSampleRate (rate);
+
+        std::vector<double> lane1, lane0;
+        streamSine ([&] (FrameBlock& in, FrameBlock& out) { renderer.processUp (in, out); },
+                    0.375, 500, 1000, 2000, lane1, lane0);
+
+        EXPECT_NEAR (toDb (amplitudeAt (lane1, 0.1875)), 0.0, 0.5) << rate;
+        EXPECT_LE (toDb (amplitudeAt (lane1, 0.3125)), -30.0) << rate;
+    }
+}
+
 TEST (MultiOverSampler, HalfBandRoundTripIsFlat)
 {
     // Two stages (4x) at 48 kHz: 0.01 to 0.45 of the host rate within 0.01 dB.
