@@ -497,7 +497,16 @@ std::unique_ptr<MultiOverSampler::Renderer::Design> MultiOverSampler::Renderer::
         const double cutoffConstant = known ? juce::jmin (firCutoffConstant, s.hostRate) : 1.0;
         const double rate = known ? s.getOversampledRate() : (double) s.factor;
         PolyphaseFir::designKernel (kernel.data(), n, cutoffConstant, rate, firBeta);
-        d->fir.prepare (kernel.data(), n, s.factor, 1.0);
+
+        // At high host rates the cutoff is narrow for the kernel's length, and the windowed
+        // sinc sums to less than 1 (about 0.93 at 192 kHz): the whole band would come out
+        // quieter. The kernel is scaled to unit gain at DC.
+        double sum = 0.0;
+
+        for (auto v : kernel)
+            sum += v;
+
+        d->fir.prepare (kernel.data(), n, s.factor, sum > 0.0 ? 1.0 / sum : 1.0);
         d->fir.reserve (frames);
     }
 
