@@ -11,8 +11,18 @@ using namespace oversampling_testing;
 
 namespace
 {
+    /** Joins a sampler's listeners and leaves them again when it goes first. */
     struct RateListener : public MultiOverSampler::Listener
     {
+        explicit RateListener (MultiOverSampler& s) : sampler (&s)   { s.addListener (this); }
+
+        ~RateListener() override
+        {
+            if (auto* s = sampler.get())
+                s->removeListener (this);
+        }
+
+        juce::WeakReference<MultiOverSampler> sampler;
         void samplerChanged (double rate) override   { rates.push_back (rate); }
         void samplerDeleted (MultiOverSampler* s) override { deleted.push_back (s); }
 
@@ -97,8 +107,7 @@ TEST (MultiOverSampler, StagesAndFactor)
 TEST (MultiOverSampler, ListenersAreToldTheOversampledRate)
 {
     MultiOverSampler sampler;
-    RateListener listener;
-    sampler.addListener (&listener);
+    RateListener listener { sampler };
 
     useSettings (sampler, 2.0, 1.0, 0.0);
     sampler.setSampleRate (44100.0);
@@ -149,8 +158,7 @@ TEST (MultiOverSampler, HalfBandModeRunsTheAnnouncedFactor)
 {
     // A factor of 3 was announced while 2^1 was run: the blocks came out at 2x.
     MultiOverSampler sampler;
-    RateListener listener;
-    sampler.addListener (&listener);
+    RateListener listener { sampler };
     useSettings (sampler, 0.0, 0.0, 96000.0);
     MultiOverSampler::Renderer renderer (&sampler);
     sampler.setSampleRate (44100.0);
@@ -176,8 +184,7 @@ TEST (MultiOverSampler, HalfBandModeRunsTheAnnouncedFactor)
 TEST (MultiOverSampler, CopyModeRunsAtTheHostRate)
 {
     MultiOverSampler sampler;
-    RateListener listener;
-    sampler.addListener (&listener);
+    RateListener listener { sampler };
     useSettings (sampler, 2.0, 2.0, 0.0);
     MultiOverSampler::Renderer renderer (&sampler);
     sampler.setSampleRate (48000.0);
@@ -395,8 +402,7 @@ TEST (MultiOverSampler, XmlDefaultsAndDamagedValues)
 TEST (MultiOverSampler, XmlReadAnnouncesOnce)
 {
     MultiOverSampler sampler;
-    RateListener listener;
-    sampler.addListener (&listener);
+    RateListener listener { sampler };
     juce::XmlElement e ("multioversampler");
     e.setAttribute ("ratio", 3);
     e.setAttribute ("mode", 0);
@@ -430,8 +436,7 @@ TEST (MultiOverSampler, LinkedRenderersFollowTheLinkedSampler)
     owner.setSampleRate (44100.0);
     owner.setLinkedSampler (&shared);
 
-    RateListener listener;
-    owner.addListener (&listener);
+    RateListener listener { owner };
     MultiOverSampler::Renderer renderer (&owner);
     EXPECT_EQ (renderer.getSampler(), &owner);      // the switch is off
 
@@ -472,8 +477,7 @@ TEST (MultiOverSampler, DeletedSamplersAreLeftSafely)
     owner->setLinkedSampler (shared.get());
     owner->getLinkParameter().setValue (1.0, nullptr);
 
-    RateListener listener;
-    shared->addListener (&listener);
+    RateListener listener { *shared };
     auto renderer = std::make_unique<MultiOverSampler::Renderer> (owner.get());
     EXPECT_EQ (renderer->getSampler(), shared.get());
 
