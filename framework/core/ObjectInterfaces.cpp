@@ -20,6 +20,11 @@ juce::CriticalSection& LockSource::findForComponent (juce::Component* component)
     return fallbackLockAtStartUp;
 }
 
+DraggableObject::~DraggableObject()
+{
+    masterReference.clear();
+}
+
 UISource::~UISource()
 {
     masterReference.clear();

@@ -20,9 +20,15 @@ public:
     virtual juce::String getIconName() = 0;
 };
 
-/** Marks objects that the drag payload may carry. */
+/** Marks objects that the drag payload may carry. The payload holds them weakly, so an
+    object deleted while it is dragged (a tag removed by a reload) drops out of the drag. */
 class DraggableObject : public IconSource
 {
+public:
+    ~DraggableObject() override;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DraggableObject)
 };
 
 /** A component that answers the undo history for the components below it. */
