@@ -115,7 +115,7 @@ bool AudioDragAndDropContainer::shouldDropFilesWhenDraggedExternally (const juce
         payload->clearDragPayload();
     }
 
-    if (externalDrag.start (list, move))
+    if (startSystemFileDrag (list, move))
     {
         // Our own drag has taken over; JUCE is handed no files, and its drag image goes.
         endInternalDragLater();
@@ -127,6 +127,11 @@ bool AudioDragAndDropContainer::shouldDropFilesWhenDraggedExternally (const juce
     externalDragFromPress = true;
     externalDragPress = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
     return true;
+}
+
+bool AudioDragAndDropContainer::startSystemFileDrag (const juce::StringArray& files, bool canMoveFiles)
+{
+    return externalDrag.start (files, canMoveFiles);
 }
 
 void AudioDragAndDropContainer::endInternalDragLater()

@@ -68,6 +68,12 @@ public:
     /** The operating-system drag of the last drag that left the program (Linux). */
     X11FileDragSource& getExternalDragSource() noexcept  { return externalDrag; }
 
+protected:
+    /** Starts the operating system's file drag of the files that shouldDropFilesWhenDraggedExternally
+        hands out; false leaves the files to JUCE's own external drag. By default our own XDND
+        drag (see X11FileDragSource). */
+    virtual bool startSystemFileDrag (const juce::StringArray& files, bool canMoveFiles);
+
 private:
     juce::Component* asComponent();
     void endInternalDragLater();

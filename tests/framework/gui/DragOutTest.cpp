@@ -4,6 +4,9 @@
 // receive the dragged files' paths, offered for copying, and for moving too when the drag was
 // made with the right button. Screenshots of the screen during and after each drag are left
 // in the build folder's "test-screenshots".
+//
+// Other tests running at the same time may use the pointer of a shared display, so the drags
+// run in an X server of their own, in a second run of this program (DragOut.DragsInTheirOwnDisplay).
 
 #include "DragTestSupport.h"
 #include "TestSupport.h"
@@ -118,6 +121,9 @@ namespace
         return found;
     }
 
+    /** Set for the second run of the program, which makes the drags. */
+    constexpr const char* ownDisplayVariable = "KESTRELO_DRAG_OUT_IN_OWN_DISPLAY";
+
     /** Pumps messages until the program has written a line that starts with the text. */
     bool pumpUntilLine (testing_support::ChildProgram& program, const juce::String& start, int timeoutMs)
     {
@@ -128,10 +134,41 @@ namespace
 
 TEST (DragOut, RowDraggedOntoAnotherProgramHandsItThePathsForCopyOrMove)
 {
-    testing_support::XServerInput input;
+    const juce::File xvfb ("/usr/bin/Xvfb");
+    ASSERT_TRUE (xvfb.existsAsFile()) << "the drag-out test needs Xvfb (Debian package xvfb)";
 
-    if (! input.isOpen() || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        GTEST_SKIP() << "needs an X display with the XTest extension (run the tests under xvfb-run)";
+    testing_support::ChildProgram server;
+    ASSERT_TRUE (server.start ({ xvfb.getFullPathName(), "-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp" }));
+    ASSERT_TRUE (server.waitForLine ([] (const juce::String& l)
+                                     {
+                                         return l.trim().isNotEmpty() && l.trim().containsOnly ("0123456789");
+                                     }, 15000))
+        << "Xvfb did not say which display it opened:\n" << server.getOutput();
+
+    const auto display = ":" + server.lastMatch.trim();
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+
+    testing_support::ChildProgram drags;
+    ASSERT_TRUE (drags.start ({ self.getFullPathName(), "--gtest_filter=DragOut.DragsInTheirOwnDisplay" },
+                              { { "DISPLAY", display }, { ownDisplayVariable, "1" } }));
+
+    int exitCode = -1;
+    ASSERT_TRUE (drags.waitForExit (90000, exitCode))
+        << "the drags did not end within 90 seconds:\n" << drags.getOutput();
+    EXPECT_EQ (exitCode, 0) << drags.getOutput();
+    EXPECT_TRUE (drags.getOutput().contains ("[       OK ] DragOut.DragsInTheirOwnDisplay"))
+        << "the drags did not run:\n" << drags.getOutput();
+}
+
+TEST (DragOut, DragsInTheirOwnDisplay)
+{
+    if (std::getenv (ownDisplayVariable) == nullptr)
+        GTEST_SKIP() << "runs only in the display of its own that RowDraggedOntoAnotherProgramHandsItThePathsForCopyOrMove opens";
+
+    testing_support::XServerInput input;
+    ASSERT_TRUE (input.isOpen()) << "no X display with the XTest extension";
+    ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
 
     ASSERT_EQ (input.heldButtons(), 0u) << "a mouse button is still held from before";
 

@@ -271,7 +271,19 @@ TEST (DropTargets, OperatingSystemFilesArriveAsCheckedPathsOnly)
 
 TEST (DragContainer, ExternalDropClearsAndStopsOnlyWhenItHandsOutFiles)
 {
-    TestContainer container;
+    // The system drag is left to JUCE here, so that what the pointer of a shared display does
+    // meanwhile cannot start one.
+    struct Container : TestContainer
+    {
+        bool startSystemFileDrag (const juce::StringArray& files, bool move) override
+        {
+            handedOut.add (files.joinIntoString ("|") + (move ? " move" : " copy"));
+            return false;
+        }
+
+        juce::StringArray handedOut;
+    } container;
+
     GrandelTreeItemDragAndDropComponent payload;
     juce::StringArray stopped;
 
@@ -284,6 +296,7 @@ TEST (DragContainer, ExternalDropClearsAndStopsOnlyWhenItHandsOutFiles)
     EXPECT_TRUE (container.shouldDropFilesWhenDraggedExternally (payloadDrag (payload), files, canMove));
     EXPECT_TRUE (files.isEmpty());
     EXPECT_TRUE (stopped.isEmpty()) << "no system drag starts, so the preview goes on";
+    EXPECT_TRUE (container.handedOut.isEmpty());
     EXPECT_EQ (payload.getObjects().size(), 1) << "and the drag inside the program keeps its contents";
 
     struct Case { int modifiers; bool move; };
@@ -303,6 +316,9 @@ TEST (DragContainer, ExternalDropClearsAndStopsOnlyWhenItHandsOutFiles)
         EXPECT_TRUE (container.shouldDropFilesWhenDraggedExternally (payloadDrag (payload), files, canMove));
         EXPECT_EQ (files, juce::StringArray ({ "/lib/dragged.wav", "/lib/missing.wav" }));
         EXPECT_EQ (canMove, c.move);
+        EXPECT_EQ (container.handedOut.joinIntoString (";"),
+                   juce::String ("/lib/dragged.wav|/lib/missing.wav") + (c.move ? " move" : " copy"));
+        container.handedOut.clear();
         EXPECT_EQ (stopped, juce::StringArray ("missing"));
         EXPECT_TRUE (payload.getObjects().isEmpty()) << "a drag out of the program clears the payload";
         EXPECT_TRUE (payload.getFilePaths().isEmpty());
