@@ -304,7 +304,12 @@ int main (int argc, char** argv)
                     reportedActions = true;
                 }
 
+                const bool newProposal = proposed != (Atom) message.data.l[4];
                 proposed = (Atom) message.data.l[4];
+
+                if (newProposal)
+                    paint();
+
                 const long px = message.data.l[2] >> 16, py = message.data.l[2] & 0xffff;
                 report ("position " + std::to_string (px) + " " + std::to_string (py) + " action=" + atomName (display, proposed));
 

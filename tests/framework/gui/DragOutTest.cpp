@@ -3,7 +3,7 @@
 // drops the way a music host or a file manager does) and released there. That program must
 // receive the dragged files' paths, offered for copying, and for moving too when the drag was
 // made with the right button. Screenshots of the screen during and after each drag are left
-// in the build folder's "test-screenshots".
+// in the build folder's "test-output".
 //
 // Other tests running at the same time may use the pointer of a shared display, so the drags
 // run in an X server of their own, in a second run of this program (DragOut.DragsInTheirOwnDisplay).
@@ -93,7 +93,7 @@ namespace
 
     juce::File screenshotFolder()
     {
-        auto folder = juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-screenshots");
+        auto folder = juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output");
         folder.createDirectory();
         return folder;
     }
