@@ -288,8 +288,10 @@ void PresetListBase::changeListenerCallback (juce::ChangeBroadcaster*)
 
 bool PresetListBase::belongsToList (const juce::XmlElement& root) const
 {
-    return root.getStringAttribute ("type").equalsIgnoreCase (type)
-        || root.getTagName().equalsIgnoreCase (type);
+    // A list without a type has no files (every element without a "type" would match it).
+    return type.isNotEmpty()
+        && (root.getStringAttribute ("type").equalsIgnoreCase (type)
+            || root.getTagName().equalsIgnoreCase (type));
 }
 
 //==============================================================================

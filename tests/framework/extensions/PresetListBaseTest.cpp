@@ -118,6 +118,12 @@ TEST_F (PresetListTest, ListsFilesWhoseRootTypeOrTagIsTheListsType)
                                          user().getChildFile ("typed.xml").getFullPathName(),
                                          user().getChildFile ("X.XML").getFullPathName()));
 
+    // A list without a type (and so without folders below the maker folder) has no files,
+    // though many files there carry no "type".
+    writeText (user().getChildFile ("paths.xml"), "<paths/>");
+    PresetList<Preset> untyped;
+    EXPECT_TRUE (untyped.scanPresetFiles().isEmpty());
+
     SimpleTaggedItem ampItem (user().getChildFile ("X.XML"), "Amp", "x"), other (juce::File(), "cabinet", "y");
     EXPECT_TRUE (list->canHandleItem (&ampItem));
     EXPECT_FALSE (list->canHandleItem (&other));
