@@ -559,9 +559,29 @@ void PresetListBase::showSavePresetDialog (std::function<void (const Preset*)> o
     DialogService::getCurrent().chooseFiles (request, [self, finish] (juce::Array<juce::File> files)
     {
         if (self == nullptr || files.isEmpty())
+        {
             finish (nullptr);
-        else
-            finish (self->savePresetFile (files.getFirst()));
+            return;
+        }
+
+        const auto chosen = files.getFirst();
+        const auto target = chosen.withFileExtension ("xml");
+
+        // The chooser warned about the name as typed; the file written gets the extension
+        // ".xml" and may be another one that exists already.
+        if (target == chosen || ! target.exists())
+        {
+            finish (self->savePresetFile (chosen));
+            return;
+        }
+
+        DialogService::getCurrent().askOkCancel ("save preset",
+                                                 target.getFileName() + " exists already. Replace it?",
+                                                 nullptr,
+                                                 [self, finish, chosen] (bool replace)
+        {
+            finish (replace && self != nullptr ? self->savePresetFile (chosen) : nullptr);
+        });
     });
 }
 

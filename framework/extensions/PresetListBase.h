@@ -155,7 +155,8 @@ public:
     //==============================================================================
     /** Asks for a file to save to ("save preset", "*.xml", overwrite warning) through the
         dialog service, starting at the current preset's file or in the user folder (created
-        when missing), then savePresetFile. onDone gets the saved preset (owned by the list)
+        when missing), then savePresetFile. When the file written (the chosen one with the
+        extension ".xml") is not the chosen one and exists, the user is asked first. onDone gets the saved preset (owned by the list)
         or nullptr when nothing was saved (no source, cancelled, failed). */
     void showSavePresetDialog (std::function<void (const Preset*)> onDone = {});
 

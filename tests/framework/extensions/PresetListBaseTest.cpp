@@ -404,6 +404,59 @@ TEST_F (PresetListTest, AFailedSaveChangesNothingAndTellsTheUser)
     EXPECT_FALSE (user().getChildFile ("x.xml").exists());
 }
 
+TEST_F (PresetListTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingThePresetFile)
+{
+    // The chooser warns about "lead" as typed; what is written is "lead.xml", which exists.
+    const auto existing = writePreset (user().getChildFile ("lead.xml"), 1.0, "Lead");
+    const auto original = existing.loadFileAsString();
+
+    auto list = makeList();
+    amp.gain.setValue (7.0, nullptr);
+
+    struct Case { const char* chosen; bool replace; };
+    const Case cases[] = { { "lead", false }, { "lead.txt", false }, { "lead", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chosen);
+        dialogs.asked.clear();
+        dialogs.fileAnswers.push_back ({ user().getChildFile (c.chosen) });
+        dialogs.okCancelAnswers.push_back (c.replace);
+
+        int calls = 0;
+        const Preset* saved = nullptr;
+        list->showSavePresetDialog ([&] (const Preset* p) { ++calls; saved = p; });
+
+        EXPECT_EQ (calls, 1);
+        EXPECT_EQ (dialogs.asked.size(), 2) << "the chooser, then the question";
+        EXPECT_TRUE (dialogs.okCancelAnswers.empty());
+        EXPECT_EQ (saved != nullptr, c.replace);
+
+        if (c.replace)
+        {
+            EXPECT_EQ (list->getLastFile(), existing.getFullPathName());
+            EXPECT_EQ (juce::parseXML (existing)->getStringAttribute ("presetName"), "lead");
+        }
+        else
+        {
+            EXPECT_EQ (existing.loadFileAsString(), original);
+            EXPECT_TRUE (list->getLastFile().isEmpty());
+        }
+    }
+
+    // A new name, or the file itself as chosen (the chooser asked already): no question.
+    dialogs.asked.clear();
+    dialogs.fileAnswers.push_back ({ user().getChildFile ("fresh") });
+    dialogs.fileAnswers.push_back ({ existing });
+    dialogs.okCancelAnswers.push_back (false);
+    list->showSavePresetDialog();
+    list->showSavePresetDialog();
+    EXPECT_EQ (dialogs.asked.size(), 2) << "only the two choosers";
+    EXPECT_EQ (dialogs.okCancelAnswers.size(), 1u);
+    EXPECT_TRUE (user().getChildFile ("fresh.xml").existsAsFile());
+    EXPECT_EQ (list->getLastFile(), existing.getFullPathName());
+}
+
 //==============================================================================
 TEST_F (PresetListTest, TheMatchAnswerFollowsEveryChangeOfPresetLastFileAndSnapshots)
 {
