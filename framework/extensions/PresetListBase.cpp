@@ -54,8 +54,14 @@ namespace
 
     std::unique_ptr<juce::Drawable> menuIcon (const juce::String& name)
     {
-        return createSpriteDrawable (SVGIcon::getInstance(), name,
-                                     (float) TarrowLookColours::unit, TarrowLookColours::white());
+        auto icon = createSpriteDrawable (SVGIcon::getInstance(), name,
+                                          (float) TarrowLookColours::unit, TarrowLookColours::white());
+
+        // Named after the icon, so that what a menu item shows can be told.
+        if (icon != nullptr)
+            icon->setName (name);
+
+        return icon;
     }
 
     /** The text of a preset file's menu item: "presetName", else "name", else the file name. */
@@ -444,41 +450,72 @@ void PresetListBase::tellListeners (const juce::XmlElement& preset, juce::UndoMa
 
 std::unique_ptr<Preset> PresetListBase::loadPresetFile (const juce::File& file)
 {
+    juce::String problem;
+    return readPresetFile (file, problem);
+}
+
+std::unique_ptr<Preset> PresetListBase::readPresetFile (const juce::File& file, juce::String& problem)
+{
     if (! isRegularFile (file))
+    {
+        problem = file.isDirectory() ? "is a folder, not a preset file." : "cannot be found.";
         return nullptr;
+    }
 
-    auto root = parseRoot (file);
+    // The whole file is parsed: the menu lists a file whose root alone reads, and a file
+    // broken further on must be refused here, not applied as an empty element.
+    juce::XmlDocument document (file);
+    auto root = document.getDocumentElement();
 
-    if (root == nullptr || ! belongsToList (*root))
+    if (root == nullptr)
+    {
+        const auto error = document.getLastParseError();
+        problem = "is not a readable XML file" + (error.isNotEmpty() ? " (" + error + ")." : juce::String ("."));
         return nullptr;
+    }
+
+    if (! belongsToList (*root))
+    {
+        auto rootType = root->getStringAttribute ("type");
+
+        if (rootType.isEmpty())
+            rootType = root->getTagName();
+
+        problem = "holds \"" + rootType + "\", not a preset of the type \"" + type + "\".";
+        return nullptr;
+    }
 
     auto preset = createPresetFromFile (file);
 
     // The file may have changed or gone since its root was read.
     if (preset == nullptr || ! belongsToList (*preset))
+    {
+        problem = "changed or went away while it was read.";
         return nullptr;
+    }
 
     return preset;
 }
 
 bool PresetListBase::applyPresetFile (const juce::File& file, juce::UndoManager* history, int xmlMode)
 {
-    auto preset = loadPresetFile (file);
+    juce::String problem;
+    auto preset = readPresetFile (file, problem);
 
     if (preset == nullptr)
     {
-        reportRefusedFile (file);
+        reportRefusedFile (file, problem);
         return false;
     }
 
     return applyPreset (std::move (preset), history, xmlMode);
 }
 
-void PresetListBase::reportRefusedFile (const juce::File& file)
+void PresetListBase::reportRefusedFile (const juce::File& file, const juce::String& problem)
 {
     DialogService::getCurrent().showMessage ("load preset",
-                                             file.getFullPathName() + "\nis not a " + type
-                                                 + " preset, or it can no longer be read.",
+                                             "The preset was not loaded: " + file.getFullPathName()
+                                                 + " " + problem + "\nNothing was changed.",
                                              nullptr);
 }
 
@@ -858,11 +895,12 @@ bool PresetListBase::UndoablePresetChange::perform()
     if (l == nullptr)
         return true;
 
-    auto preset = l->loadPresetFile (file);
+    juce::String problem;
+    auto preset = l->readPresetFile (file, problem);
 
     if (preset == nullptr)
     {
-        l->reportRefusedFile (file);
+        l->reportRefusedFile (file, problem);
         return performedBefore;
     }
 

@@ -136,7 +136,8 @@ public:
     std::unique_ptr<Preset> loadPresetFile (const juce::File& file);
 
     /** applyPreset of the file's preset; a file that loadPresetFile refuses applies nothing,
-        keeps the last file and is reported to the user. Answers whether it was applied. */
+        keeps the last file and is reported to the user with the reason (missing, a folder,
+        no readable XML, another type). Answers whether it was applied. */
     bool applyPresetFile (const juce::File& file, juce::UndoManager* history, int xmlMode);
 
     /** Opens a preset file as the load button does: in a new transaction "change preset" of
@@ -288,7 +289,8 @@ private:
     void setLastFile (const juce::String& newPath);
     void changed();
     void tellListeners (const juce::XmlElement& preset, juce::UndoManager* history, int xmlMode);
-    void reportRefusedFile (const juce::File& file);
+    std::unique_ptr<Preset> readPresetFile (const juce::File& file, juce::String& problem);
+    void reportRefusedFile (const juce::File& file, const juce::String& problem);
     bool belongsToList (const juce::XmlElement& root) const;
     bool loadNeighbour (int offset, juce::UndoManager* history);
     int findLastFileIndex (const juce::StringArray& paths);

@@ -223,12 +223,14 @@ TEST_F (PresetListTest, RefusesFilesThatAreNoPresetOfItsTypeAndKeepsTheLastFile)
     const auto good = writePreset (user().getChildFile ("good.xml"), 2.0, "Good");
     const auto gone = writePreset (user().getChildFile ("gone.xml"), 5.0, "Gone");
 
-    const juce::File refused[] = {
-        writeText (user().getChildFile ("broken.xml"), "<preset type=\"amp\" name=\"x\"><open></preset>"),
-        writeText (user().getChildFile ("foreign.xml"), "<preset type=\"cabinet\" name=\"x\"/>"),
-        writeText (user().getChildFile ("plain.txt"), "just text"),
-        user().getChildFile ("missing.xml"),
-        user(),
+    struct Refused { juce::File file; const char* reason; };
+    const Refused refused[] = {
+        { writeText (user().getChildFile ("broken.xml"), "<preset type=\"amp\" name=\"x\"><open></preset>"), "is not a readable XML file" },
+        { writeText (user().getChildFile ("foreign.xml"), "<preset type=\"cabinet\" name=\"x\"/>"), "holds \"cabinet\", not a preset of the type \"amp\"" },
+        { writeText (user().getChildFile ("tagged.xml"), "<Cabinet name=\"x\"/>"), "holds \"Cabinet\"" },
+        { writeText (user().getChildFile ("plain.txt"), "just text"), "is not a readable XML file" },
+        { user().getChildFile ("missing.xml"), "cannot be found" },
+        { user(), "is a folder" },
     };
 
     auto list = makeList();
@@ -237,14 +239,16 @@ TEST_F (PresetListTest, RefusesFilesThatAreNoPresetOfItsTypeAndKeepsTheLastFile)
 
     MorvHistory history;
 
-    for (const auto& file : refused)
+    for (const auto& [file, reason] : refused)
     {
         SCOPED_TRACE (file.getFileName().toStdString());
         dialogs.messages.clear();
 
         EXPECT_EQ (list->loadPresetFile (file), nullptr);
         EXPECT_FALSE (list->applyPresetFile (file, &history, 1));
-        EXPECT_EQ (dialogs.messages.size(), 1) << "the user is told";
+        ASSERT_EQ (dialogs.messages.size(), 1) << "the user is told";
+        EXPECT_TRUE (dialogs.messages[0].contains (file.getFullPathName())) << dialogs.messages[0];
+        EXPECT_TRUE (dialogs.messages[0].contains (reason)) << dialogs.messages[0];
 
         // The load button: nothing applied and no undo step.
         list->openPresetFile (file, &history);
@@ -255,6 +259,10 @@ TEST_F (PresetListTest, RefusesFilesThatAreNoPresetOfItsTypeAndKeepsTheLastFile)
         EXPECT_EQ (list->getLastFile(), good.getFullPathName());
         EXPECT_EQ (list->getPresetDisplayName(), "Good");
     }
+
+    // The refused files are left as they were.
+    EXPECT_EQ (user().getChildFile ("broken.xml").loadFileAsString(), "<preset type=\"amp\" name=\"x\"><open></preset>");
+    EXPECT_EQ (user().getChildFile ("foreign.xml").loadFileAsString(), "<preset type=\"cabinet\" name=\"x\"/>");
 
     // A preset chosen from the menu that vanished while the menu was open.
     struct HeldMenu : DialogService
@@ -274,12 +282,20 @@ TEST_F (PresetListTest, RefusesFilesThatAreNoPresetOfItsTypeAndKeepsTheLastFile)
     };
 
     {
+        // The menu reads roots only, so it lists broken.xml too; choosing that one is refused
+        // like the rest.
+        const auto listed = list->scanPresetFiles();
+        EXPECT_TRUE (listed.contains (user().getChildFile ("broken.xml").getFullPathName()));
+        const auto goneId = listed.indexOf (gone.getFullPathName()) + 1;
+        ASSERT_GT (goneId, 0);
+
         HeldMenu menu;
         list->showPresetMenu (&history);
         ASSERT_NE (menu.choose, nullptr);
         ASSERT_TRUE (gone.deleteFile());
-        menu.choose (1);   // "gone" comes first
-        EXPECT_EQ (menu.messages.size(), 1);
+        menu.choose (goneId);
+        ASSERT_EQ (menu.messages.size(), 1);
+        EXPECT_TRUE (menu.messages[0].contains ("cannot be found")) << menu.messages[0];
     }
 
     EXPECT_EQ (amp.applied, applied);
