@@ -363,7 +363,7 @@ TEST (AudioItemPresets, PresetCarriesTheItemsTagAndAttributes)
     item.setSoloed (true);
     EXPECT_EQ (item.getPresetName(), "lead");
 
-    auto preset = item.createPreset();
+    auto preset = item.createPreset (nullptr, 0);
     ASSERT_NE (preset, nullptr);
     EXPECT_EQ (preset->getTagName(), "audioitem");
     EXPECT_EQ (preset->getStringAttribute ("type"), "audioitem");
