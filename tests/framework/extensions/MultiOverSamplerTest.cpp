@@ -573,7 +573,9 @@ TEST (MultiOverSampler, LinkedSamplersOfOneElementDoNotDeadlock)
 
     auto changes = std::async (std::launch::async, [&]
     {
-        for (int i = 0; i < 200; ++i)
+        // The changes go on until the processing thread has run blocks among them, however
+        // the two threads happen to be scheduled.
+        for (int i = 0; i < 200 || blocks < 20; ++i)
         {
             second.setRatio (1 + (i % 3));
             second.setMode (i % 2);
@@ -590,5 +592,5 @@ TEST (MultiOverSampler, LinkedSamplersOfOneElementDoNotDeadlock)
     }
 
     processing.wait();
-    EXPECT_GT (blocks.load(), 0);
+    EXPECT_GE (blocks.load(), 20);
 }
