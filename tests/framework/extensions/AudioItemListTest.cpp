@@ -1,4 +1,5 @@
 #include "ItemListTestSupport.h"
+#include "SimpleTaggedItem.h"
 #include "framework/core/ListTestSupport.h"
 #include "GrandelTreeItemDragAndDropComponent.h"
 #include "MorvHistory.h"
@@ -413,6 +414,13 @@ TEST_F (ThreeItems, DroppedPresetIsLoadedAsANewItemInOneStep)
     GrandelTreeItemDragAndDropComponent payload;
     payload.setDropHistory (&history);
 
+    // A preset list's row drags a tagged item of its type whose file holds the preset.
+    auto drag = [&payload] (const juce::String& type, const juce::File& file)
+    {
+        SimpleTaggedItem dragged (file, type, file.getFileNameWithoutExtension());
+        payload.addItem (&dragged);
+    };
+
     auto preset = folder / "pad.xml";
     preset.replaceWithText ("<audioitem type=\"audioitem\" name=\"pad\" muted=\"1\"/>");
     auto broken = folder / "broken.xml";
@@ -420,14 +428,14 @@ TEST_F (ThreeItems, DroppedPresetIsLoadedAsANewItemInOneStep)
 
     EXPECT_FALSE (list.isInterestedInDrag (&payload)) << "nothing dragged yet";
 
-    payload.addDraggedItem ("AudioItem", broken);
+    drag ("AudioItem", broken);
     EXPECT_TRUE (list.isInterestedInDrag (&payload));
     list.itemDropped (0, 0, &payload);
     EXPECT_EQ (itemNames (list), "a,b,c") << "a file that is not XML is skipped";
     EXPECT_FALSE (history.canUndo());
 
-    payload.clearDraggedItems();
-    payload.addDraggedItem ("AudioItem", preset);
+    payload.clearDragPayload();
+    drag ("AudioItem", preset);
     list.itemDropped (0, 0, &payload);
     EXPECT_EQ (itemNames (list), "a,b,c,pad");
     EXPECT_TRUE (dynamic_cast<TestItem*> (list.getItem (3))->isMuted());
@@ -439,11 +447,11 @@ TEST_F (ThreeItems, DroppedPresetIsLoadedAsANewItemInOneStep)
     // Several presets at once: each that parses, last dragged first, each its own step.
     auto lead = folder / "lead.xml";
     lead.replaceWithText ("<audioitem type=\"audioitem\" name=\"lead\"/>");
-    payload.clearDraggedItems();
-    payload.addDraggedItem ("AudioItem", preset);
-    payload.addDraggedItem ("RoutingNode", lead);
-    payload.addDraggedItem ("AudioItem", broken);
-    payload.addDraggedItem ("AudioItem", lead);
+    payload.clearDragPayload();
+    drag ("AudioItem", preset);
+    drag ("RoutingNode", lead);
+    drag ("AudioItem", broken);
+    drag ("AudioItem", lead);
     list.itemDropped (0, 0, &payload);
     EXPECT_EQ (itemNames (list), "a,b,c,lead,pad");
 
@@ -452,8 +460,8 @@ TEST_F (ThreeItems, DroppedPresetIsLoadedAsANewItemInOneStep)
     history.undo();
     EXPECT_EQ (itemNames (list), "a,b,c");
 
-    payload.clearDraggedItems();
-    payload.addDraggedItem ("RoutingNode", preset);
+    payload.clearDragPayload();
+    drag ("RoutingNode", preset);
     EXPECT_FALSE (list.isInterestedInDrag (&payload)) << "a preset of another type";
 }
 
