@@ -287,9 +287,7 @@ TEST_F (ProductTest, ThePreviewPlayersAudioReachesTheHostsFirstTwoChannels)
 
 TEST_F (ProductTest, TheNodeAllocatesNothingFromItsFirstBlockOn)
 {
-    if (! testing_support::ScopedAllocationCount::countsMalloc())
-        GTEST_SKIP() << "the channel table is allocated with malloc, which a sanitizer keeps to itself";
-
+    // (Under a sanitizer only operator new is counted: the channel table comes from malloc.)
     // A node on its own, its port sized as the graph sizes it before the first block.
     KestreloNode node;
     testing_support::pumpUntil ([&] { return ! node.getResults().isThreadRunning(); }, 10000);
