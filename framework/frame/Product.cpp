@@ -4,6 +4,7 @@
 #include "DocTool.h"
 #include "MorvFrame.h"
 #include "ParameterPropertyComp.h"
+#include "ParameterSourceGUI.h"
 #include "Translate.h"
 
 Product::Product (MorvFrame& hostFrame, const juce::String& productName)
@@ -49,6 +50,11 @@ Product::~Product()
 MorvFrame* Product::getFrame()
 {
     return frame.get();
+}
+
+juce::Component* Product::createEditor()
+{
+    return new ParameterSourceGUI (this);
 }
 
 juce::Rectangle<float> Product::getPreferredEditorSize()

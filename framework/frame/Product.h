@@ -54,8 +54,9 @@ public:
     /** The version as a single-precision number (1.9f). */
     virtual float getVersion()                             { return (float) getVersionNumber(); }
 
-    /** A new editor for the product, owned by the caller (none in the base). */
-    virtual juce::Component* createEditor()                { return nullptr; }
+    /** A new editor for the product, owned by the caller: in the base a ParameterSourceGUI
+        with one slider per parameter of the product. */
+    virtual juce::Component* createEditor();
 
     virtual void prepareToPlay (double sampleRate, int blockSize) = 0;
     virtual void releaseResources() = 0;
