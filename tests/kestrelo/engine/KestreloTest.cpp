@@ -30,6 +30,9 @@ namespace
 
         void settle()
         {
+            // Change notices still waiting (a new tag selection, say) may start a search:
+            // they are delivered before the wait for the search worker.
+            testing_support::pumpMessages (10);
             auto& results = model->getResults();
             EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! results.isThreadRunning(); }, 10000));
             testing_support::pumpMessages (10);

@@ -357,9 +357,11 @@ TEST_F (ProductTest, PreparingHandsTheRateAndBlockSizeToThePlayer)
         done = true;
     });
 
+    // (Read at least once: the other thread may have finished before the first look.)
     double seen = 0.0;
-    while (! done.load())
+    do
         seen = juce::jmax (seen, player.getDeviceSampleRate() + player.getDeviceBlockSize());
+    while (! done.load());
 
     host.join();
     EXPECT_GT (seen, 0.0);
