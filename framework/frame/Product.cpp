@@ -5,6 +5,7 @@
 #include "MorvFrame.h"
 #include "ParameterPropertyComp.h"
 #include "ParameterSourceGUI.h"
+#include "StatusBar.h"
 #include "Translate.h"
 
 Product::Product (MorvFrame& hostFrame, const juce::String& productName)
@@ -12,9 +13,8 @@ Product::Product (MorvFrame& hostFrame, const juce::String& productName)
 {
     SimpleNamableObject::setName (productName);
 
-    // The help texts of this product: the store is emptied here and filled by the editor
-    // layer from "help.txt" of the maker's and of the product's folder.
-    DocTool::getInstance()->clear();
+    // The help texts: the maker's "help.txt", then the product's, which overrides it.
+    initHelpPaths (this);
 
     uiState = std::make_unique<juce::XmlElement> ("uistate");
 
@@ -50,6 +50,11 @@ Product::~Product()
 MorvFrame* Product::getFrame()
 {
     return frame.get();
+}
+
+juce::Component* Product::createStatusBar()
+{
+    return new StatusBar();
 }
 
 juce::Component* Product::createEditor()

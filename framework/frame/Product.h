@@ -70,9 +70,8 @@ public:
     /** 0, 0, 900 by 556.2305908203125. */
     virtual juce::Rectangle<float> getPreferredEditorSize();
 
-    /** The help bar for the frame editor, owned by the caller; none until the editor layer
-        provides it. */
-    virtual juce::Component* createStatusBar()             { return nullptr; }
+    /** The help bar for the frame editor (a new StatusBar), owned by the caller. */
+    virtual juce::Component* createStatusBar();
 
     /** The toolbar for the frame editor, owned by the caller; none until the editor layer
         provides it. */
