@@ -32,7 +32,7 @@ void KestreloProduct::prepareToPlay (double sampleRate, int blockSize)
     getPlayer().prepare (sampleRate, blockSize);
 }
 
-std::unique_ptr<Preset> KestreloProduct::createPreset (const juce::String&, int)
+std::unique_ptr<Preset> KestreloProduct::createPreset (PresetListBase*, int)
 {
     auto preset = std::make_unique<Preset> (getName(), (double) getVersion());
     Kestrelo::writeXml (*preset, 1);

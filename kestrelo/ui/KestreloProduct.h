@@ -45,9 +45,8 @@ public:
     juce::Rectangle<float> getPreferredEditorSize() override { return { 0.0f, 0.0f, 300.0f, 800.0f }; }
 
     /** A preset named and versioned after the product, holding the model's state (mode 1).
-        The caller owns it. */
-    std::unique_ptr<Preset> createPreset (const juce::String& presetName, int mode) override;
-    std::unique_ptr<Preset> createPreset() override        { return createPreset ({}, 1); }
+        The asking list is not used. The caller owns it. */
+    std::unique_ptr<Preset> createPreset (PresetListBase* list, int mode) override;
 
     /** The settings page: the product's "global settings" section, then the model's
         "Kestrelo" section. */

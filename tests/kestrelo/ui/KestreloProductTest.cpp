@@ -384,7 +384,7 @@ TEST_F (ProductTest, TheDefaultStateIsAPresetOfTheModelAndLoadsIntoTheNextInstan
         first.settle();
         nodeId = p.getIdText();
 
-        auto preset = p.createPreset();
+        auto preset = p.createPreset (nullptr, 1);
         ASSERT_NE (preset, nullptr);
         EXPECT_EQ (preset->getTagName(), "preset");
         EXPECT_EQ (preset->getStringAttribute ("type"), "Kestrelo");
