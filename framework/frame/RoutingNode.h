@@ -166,3 +166,6 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (RoutingNode)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoutingNode)
 };
+
+/** The factory of routing nodes: makes nodes for elements tagged "routingnode". */
+using RoutingNodeFactory = XmlAbleFactoryT<RoutingNode>;
