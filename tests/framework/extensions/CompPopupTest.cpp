@@ -9,6 +9,7 @@
 #include "ParameterPopup.h"
 #include "ParameterSlider.h"
 #include "SimpleParameter.h"
+#include "TarrowLook.h"
 
 using namespace slider_testing;
 
@@ -306,4 +307,46 @@ TEST (ParameterPopup, OnlyASliderThatAsksForItOpensThePopup)
     opening.mouseDoubleClick (mouseEvent (opening, { 10, 10 }, { 10, 10 }, juce::ModifierKeys::leftButtonModifier, 2));
     EXPECT_TRUE (dynamic_cast<ParameterPopup*> (popup->getContent())->getSlider().isBeingEdited())
         << "a double click opens the popup with its text editor";
+}
+
+TEST (ParameterPopup, ShowsTheParameterBelowItsSliderOverTheEditor)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    auto& look = *TarrowLook::getInstance();
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+
+    {
+        Host host;
+        host.setBounds (100, 100, 320, 160);
+        SimpleParameter level ("level", 0.0, 100.0, 50.0);
+        ParameterSlider anchor (&level, {}, false);
+        host.addAndMakeVisible (anchor);
+        anchor.setBounds (110, 20, 100, 24);
+
+        ParameterGroup::find (&anchor).showParameterPopup (&level, &anchor, false);
+        auto* popup = CompPopup::getInstance();
+        ASSERT_TRUE (settlesAt (*popup, CompPopup::shownAlpha));
+        const auto where = popup->getScreenBounds() - host.getScreenPosition();
+        EXPECT_EQ (where.getY(), anchor.getBottom());
+        EXPECT_EQ (where.getX(), anchor.getX() + (anchor.getWidth() - where.getWidth()) / 2);
+
+        // What the user sees: the editor, and over it the translucent popup.
+        juce::Image picture (juce::Image::ARGB, host.getWidth(), host.getHeight(), true);
+        {
+            juce::Graphics g (picture);
+            g.fillAll (look.baseColour);
+            host.paintEntireComponent (g, false);
+            g.setOpacity (popup->getAlpha());
+            g.drawImageAt (popup->createComponentSnapshot (popup->getLocalBounds()), where.getX(), where.getY());
+        }
+
+        savePng (picture, "parameter-popup-over-editor.png");
+
+        const auto inside = picture.getPixelAt (where.getX() + 1, where.getY() + 1);
+        EXPECT_LT (inside.getBrightness(), look.baseColour.getBrightness()) << "the black backing darkens what lies under it";
+    }
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
