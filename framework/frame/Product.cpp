@@ -5,6 +5,7 @@
 #include "MorvFrame.h"
 #include "ParameterPropertyComp.h"
 #include "ParameterSourceGUI.h"
+#include "StatusBar.h"
 #include "Translate.h"
 
 Product::Product (MorvFrame& hostFrame, const juce::String& productName)
@@ -12,9 +13,8 @@ Product::Product (MorvFrame& hostFrame, const juce::String& productName)
 {
     SimpleNamableObject::setName (productName);
 
-    // The help texts of this product: the store is emptied here and filled by the editor
-    // layer from "help.txt" of the maker's and of the product's folder.
-    DocTool::getInstance()->clear();
+    // The help texts: the maker's "help.txt", then the product's, which overrides it.
+    initHelpPaths (this);
 
     uiState = std::make_unique<juce::XmlElement> ("uistate");
 
@@ -52,6 +52,11 @@ MorvFrame* Product::getFrame()
     return frame.get();
 }
 
+juce::Component* Product::createStatusBar()
+{
+    return new StatusBar();
+}
+
 juce::Component* Product::createEditor()
 {
     return new ParameterSourceGUI (this);
@@ -83,7 +88,7 @@ juce::File Product::getDefaultStateFile()
 }
 
 //==============================================================================
-std::unique_ptr<Preset> Product::createPreset (const juce::String&, int xmlMode)
+std::unique_ptr<Preset> Product::createPreset (PresetListBase*, int xmlMode)
 {
     auto preset = std::make_unique<Preset> (getName(), (double) getVersion());
 
@@ -137,7 +142,7 @@ juce::Result Product::writeDefaultState()
 
     const auto result = [&]
     {
-        auto preset = createPreset ({}, 1);
+        auto preset = createPreset (nullptr, 1);
         addToParentXml (*preset, 0);
 
         juce::XmlElement::TextFormat format;

@@ -1,4 +1,5 @@
 #include "BevelOverlayComp.h"
+#include "TarrowLook.h"
 
 BevelOverlayComp::BevelOverlayComp()
 {
@@ -8,6 +9,8 @@ BevelOverlayComp::BevelOverlayComp()
 
 BevelOverlayComp::~BevelOverlayComp() = default;
 
-void BevelOverlayComp::paintOverChildren (juce::Graphics&)
+void BevelOverlayComp::paintOverChildren (juce::Graphics& g)
 {
+    auto& look = *TarrowLook::getInstance();
+    look.drawPanel (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 10.0f, 5.0f, look.baseColour);
 }

@@ -2,7 +2,9 @@
 
 #include <JuceHeader.h>
 
-/** A transparent component laid over another to draw its bevel; it takes no clicks. */
+/** A transparent component that draws a raised panel over whatever its children paint. It
+    takes no mouse clicks, nor do its children, and it is buffered to an image. The help bar
+    is one; sliders and the preview panel use one as an overlay. */
 class BevelOverlayComp : public juce::Component
 {
 public:

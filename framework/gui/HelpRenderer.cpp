@@ -5,12 +5,18 @@ HelpCompSource::~HelpCompSource()
     masterReference.clear();
 }
 
-HelpRenderer::HelpRenderer() = default;
-
+//==============================================================================
 HelpRenderer::~HelpRenderer()
 {
     stopTimer();
+    pendingComponent = nullptr;
+    pendingSource = nullptr;
 }
+
+void HelpRenderer::showHelpForComponent (juce::Component*) {}
+void HelpRenderer::showHelpForSource (HelpCompSource*) {}
+void HelpRenderer::editHelpValue() {}
+int HelpRenderer::getHelpDelay() { return 500; }
 
 void HelpRenderer::setHelpComponent (juce::Component* component)
 {
@@ -18,7 +24,7 @@ void HelpRenderer::setHelpComponent (juce::Component* component)
     pendingComponent = component;
 
     if (component != nullptr)
-        startTimer (getHelpDelay());
+        startTimer (juce::jmax (1, getHelpDelay()));
     else
         stopTimer();
 }
@@ -29,13 +35,14 @@ void HelpRenderer::setHelpSource (HelpCompSource* source)
     pendingSource = source;
 
     if (source != nullptr)
-        startTimer (getHelpDelay());
+        startTimer (juce::jmax (1, getHelpDelay()));
     else
         stopTimer();
 }
 
 void HelpRenderer::timerCallback()
 {
+    // Cleared first: showing may pend a new request.
     auto* component = pendingComponent.get();
     auto* source = pendingSource.get();
     pendingComponent = nullptr;
@@ -49,15 +56,12 @@ void HelpRenderer::timerCallback()
         showHelpForSource (source);
 }
 
-void HelpRenderer::showHelpForComponent (juce::Component*)  {}
-void HelpRenderer::showHelpForSource (HelpCompSource*)      {}
-void HelpRenderer::editHelpValue()                          {}
-int HelpRenderer::getHelpDelay()                            { return 500; }
-
 HelpRenderer* findHelpRenderer (juce::Component* component)
 {
-    for (auto* c = component != nullptr ? component->getParentComponent() : nullptr;
-         c != nullptr; c = c->getParentComponent())
+    if (component == nullptr)
+        return nullptr;
+
+    for (auto* c = component->getParentComponent(); c != nullptr; c = c->getParentComponent())
         if (auto* renderer = dynamic_cast<HelpRenderer*> (c))
             return renderer;
 

@@ -119,7 +119,7 @@ TEST (ParameterHelpRow, LaysOutWideWhenLowAndWithoutDescriptionWhenTall)
 
 TEST (ParameterHelpRow, TitleIconAndAFittedDescription)
 {
-    DocTool::getInstance()->setTitle ("Level", "output level");
+    DocTool::getInstance()->addEntry ("Level", "output level", "The level of the output.\n");
     const juce::String longText = "a description far too long to fit into the little room a narrow help row has";
 
     struct Case { juce::String description; int width; juce::String shown; };

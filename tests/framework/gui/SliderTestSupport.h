@@ -125,7 +125,7 @@ namespace slider_testing
     /** Where tests leave their pictures. */
     inline juce::File outputFolder()
     {
-        auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("test-output");
+        auto folder = juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output");
         folder.createDirectory();
         return folder;
     }
