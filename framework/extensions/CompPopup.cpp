@@ -3,9 +3,8 @@
 
 CompPopup::CompPopup()
 {
-    // The desktop (and its animator) must outlive the popup at shut-down: it is made first,
-    // so it is deleted after.
-    juce::Desktop::getInstance();
+    // The desktop (and its animator) is made before the popup is registered for deletion at
+    // shut-down (the first base), so it is deleted after the popup.
     setOpaque (false);
     setAlpha (0.0f);
 }

@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 #include "MorvSingleton.h"
 #include "ObjectInterfaces.h"
+#include "TarrowLook.h"
 
 /** The one floating popup window of the program: a translucent window that hangs centred
     below an anchor component (a parameter slider) and shows one content component.
@@ -17,7 +18,8 @@
 
     Message thread only.
 */
-class CompPopup : public juce::DeletedAtShutdown,
+class CompPopup : private tarrow_detail::DesktopBeforeLook,
+                  public juce::DeletedAtShutdown,
                   public juce::Component,
                   public juce::Timer,
                   public juce::ChangeListener,
