@@ -24,16 +24,6 @@ namespace
         auto* list = create ? OpenQuickEditors::getInstance() : OpenQuickEditors::getInstanceWithoutCreating();
         return list != nullptr ? &list->windows : nullptr;
     }
-
-    /** The component, or its nearest ancestor, that is a layout slot provider. */
-    juce::Component* findSlotProviderComponent (juce::Component* place)
-    {
-        for (auto* c = place; c != nullptr; c = c->getParentComponent())
-            if (dynamic_cast<LayoutSlotProvider*> (c) != nullptr)
-                return c;
-
-        return nullptr;
-    }
 }
 
 //==============================================================================
@@ -100,7 +90,13 @@ QuickEditorWindow* QuickEditorWindow::openWithKey (const void* ownerKey, juce::C
     if (content != nullptr)
         content->addComponentListener (window);
 
-    if (auto* host = findSlotProviderComponent (place))
+    // Resizable before it is placed: the resize border widens the window, which is then
+    // centred at its final size.
+    window->setResizable (true, false);
+
+    auto* provider = place != nullptr ? findLayoutSlotProvider (place) : nullptr;
+
+    if (auto* host = provider != nullptr ? provider->getOwnerComponent() : nullptr)
     {
         window->setVisible (true);
         host->addChildComponent (window);
@@ -108,7 +104,6 @@ QuickEditorWindow* QuickEditorWindow::openWithKey (const void* ownerKey, juce::C
     }
 
     window->owner = ownerKey;
-    window->setResizable (true, false);
 
     openWindows (true)->add (window);
     return window;

@@ -6,6 +6,7 @@
 #include "QuickEditorWindow.h"
 #include "NamedObject.h"
 #include "SliderTestSupport.h"
+#include "LayoutTestSupport.h"
 
 namespace
 {
@@ -81,6 +82,32 @@ TEST (QuickEditorWindow, OpensAFloatingAlwaysOnTopWindowTitledWithItsOwnerAndSiz
     closeQuickEditorsOf (&owner);
     EXPECT_TRUE (QuickEditorWindow::getOpenWindows().isEmpty());
     EXPECT_EQ (deletions, 1) << "the window deletes its content";
+}
+
+TEST (QuickEditorWindow, InsideAnEditorWithSlotsItOpensVisibleAndCentredInTheEditor)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    LayoutStore store;
+    layout_test::Editor editor (store, 400, 300);
+    juce::Component clicked;
+    editor.content.addAndMakeVisible (clicked);
+    clicked.setBounds (10, 10, 20, 20);
+
+    int deletions = 0;
+    Owner owner ("filter");
+    auto* window = QuickEditorWindow::openFor (&owner, new CountedContent (deletions, 140, 90), &clicked);
+
+    EXPECT_EQ (window->getParentComponent(), &editor);
+    EXPECT_FALSE (window->isOnDesktop());
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getBounds().getCentre(), editor.getLocalBounds().getCentre());
+    EXPECT_EQ (window->getContentComponent()->getWidth(), 140);
+
+    closeQuickEditorsOf (&owner);
+    EXPECT_EQ (editor.getIndexOfChildComponent (window), -1);
+    EXPECT_EQ (deletions, 1);
 }
 
 TEST (QuickEditorWindow, TheListKeepsEveryWindowAndBringsAnOwnersNewestToFront)
