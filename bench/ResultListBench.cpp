@@ -2,7 +2,8 @@
 // scrolling by a page (rows rebound and painted), select-all and a Shift-click range, each
 // with the change messages they cause delivered. Each figure stands beside a plain JUCE list
 // box doing the same on the same number of rows (its rows painted as text), and every case
-// must stay under a 120 Hz frame (8 ms). A page scroll also reports how many rows read the
+// must stay under a 120 Hz frame (8 ms); select-all is measured once more with the tag grid's
+// cells listening to the selection. A page scroll also reports how many rows read the
 // library: only rows that became visible may.
 
 #include <JuceHeader.h>
@@ -12,6 +13,7 @@
 #include "FileList.h"
 #include "Kestrelo.h"
 #include "Results.h"
+#include "TagGritGUI.h"
 #include "TarrowLook.h"
 #include "TaggedItem.h"
 
@@ -245,6 +247,29 @@ namespace
                 [] (Scene& s, int) { s.plain->selectRangeOfRows (0, numFiles - 1); });
     }
 
+    void resultListSelectAllWithTagGrid (benchmark::State& state)
+    {
+        // The tag grid's 30 cells each show the check state of their tag over the selection.
+        auto& s = scene();
+        TagGritGUI grid (&s.model->getTagGrit());
+        grid.setSize (listW, grid.getHeight());
+
+        report (state, "select-all with the 30 cells of the tag grid listening, messages delivered",
+                [] (Scene& sc, int i)
+                {
+                    auto& results = sc.model->getResults();
+
+                    if (i % 2 == 0)
+                        results.selectAll();
+                    else
+                        results.handleRowClick (3, {});
+
+                    results.dispatchPendingMessages();
+                    results.getSelectedItemSet().dispatchPendingMessages();
+                },
+                [] (Scene& sc, int) { sc.plain->selectRangeOfRows (0, numFiles - 1); });
+    }
+
     void resultListShiftClick (benchmark::State& state)
     {
         report (state, "Shift-click over 90,000 rows, its messages delivered",
@@ -267,4 +292,5 @@ namespace
 BENCHMARK (resultListPaintScreen)->UseManualTime()->Iterations (30)->Unit (benchmark::kMillisecond);
 BENCHMARK (resultListPageScroll)->UseManualTime()->Iterations (30)->Unit (benchmark::kMillisecond);
 BENCHMARK (resultListSelectAll)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);
+BENCHMARK (resultListSelectAllWithTagGrid)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);
 BENCHMARK (resultListShiftClick)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);

@@ -42,6 +42,16 @@ namespace browser_test
         slider_testing::Host host;
     };
 
+    /** The component painted over the look's dark colour, as it shows in the editor. */
+    inline juce::Image paintOnDark (juce::Component& c)
+    {
+        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (TarrowLook::getInstance()->darkColour);
+        c.paintEntireComponent (g, false);
+        return image;
+    }
+
     inline juce::ModifierKeys left (int extra = 0)
     {
         return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | extra);

@@ -95,7 +95,9 @@ TEST (TagGrid, ThreeColumnsOfAHundredPixelsSitAtZeroThirtyThreeAndSixtySix)
         EXPECT_EQ (f.grid->getColumns()[i]->getRowHeight(), TarrowLook::getInstance()->unitSize);
     }
 
-    savePng (paintOf (f.host), "tag-grid-three-columns.png");
+    f.grid->setSize (600, f.grid->getHeight());
+    EXPECT_EQ (f.grid->getColumns()[2]->getX(), 400);
+    savePng (paintOnDark (*f.grid), "tag-grid-three-columns.png");
 }
 
 TEST (TagGrid, AColumnOfTwentyTagsShowsTheFifteenWithTheHighestSort)
@@ -122,7 +124,11 @@ TEST (TagGrid, AColumnOfTwentyTagsShowsTheFifteenWithTheHighestSort)
     }
 
     f.grid->setSize (300, f.grid->getHeight());
-    savePng (paintOf (*f.grid), "tag-grid-fifteen-rows.png");
+    auto* third = dynamic_cast<TagListComponent*> (column->getComponentForRowNumber (2));
+    ASSERT_NE (third, nullptr);
+    f.model->getTagGrit().getTagSelection().selectOnly (third->getTag()->getId());
+    testing_support::pumpMessages (20);
+    savePng (paintOnDark (*f.grid), "tag-grid-fifteen-rows.png");
 }
 
 TEST (TagGrid, CountsReadInResultsSlashInLibraryAndAnUnusedTagIsHalfTransparent)
