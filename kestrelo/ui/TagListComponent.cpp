@@ -9,7 +9,8 @@
 
 TagListComponent::TagListComponent (Tag* t)
     : GrandelDragAndDropTarget (this),
-      assignButton (t != nullptr ? t->getCheckStateIconName() : juce::String ("empty"))
+      assignButton (t != nullptr ? t->getCheckStateIconName() : juce::String ("empty")),
+      nameLabel (t)
 {
     tag = t;
 
@@ -46,13 +47,12 @@ TagListComponent::TagListComponent (Tag* t)
     assignButton.addListener (this);
     addAndMakeVisible (nameLabel);
     addAndMakeVisible (assignButton);
-    nameLabel.setEditable (false, true, false);
     nameLabel.addListener (this);
     nameLabel.addMouseListener (this, true);
     countLabel.addMouseListener (this, true);
 
     if (t != nullptr)
-        nameLabel.setText (t->getName(), juce::dontSendNotification);
+        shownName = t->getName();
 
     refresh (t);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -109,7 +109,7 @@ void TagListComponent::refresh (juce::ChangeBroadcaster* source)
         assignButton.setIcon (t->getCheckStateIconName());
 
     if (fromTag)
-        nameLabel.setText (t->getName(), juce::dontSendNotification);
+        shownName = t->getName();
 
     if (grid != nullptr && (fromTag || source == &grid->getSelectionCounts()))
     {
@@ -281,10 +281,18 @@ void TagListComponent::labelTextChanged (juce::Label* label)
     if (label != &nameLabel || t == nullptr)
         return;
 
+    const auto newName = nameLabel.getText();
+
+    // The label also hands the edit to the tag itself, perhaps before this: the step's old
+    // values are those the cell showed before the edit, whichever listener ran first.
+    if (t->getName() != shownName)
+        t->setName (shownName);
+
     MorvHistory::findForComponentAndBeginTransaction ("rename tag", this);
     Tag renamed (*t);
-    renamed.setName (nameLabel.getText(), false);
+    renamed.setName (newName, false);
     MorvHistory::performForComponent (new Tag::UndoableChange (*t, renamed), this);
+    shownName = t->getName();
 }
 
 void TagListComponent::buttonClicked (juce::Button* button)

@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 #include "GrandelDragAndDropTarget.h"
 #include "IconButton.h"
+#include "NamableObjectLabel.h"
 
 class Tag;
 class TagGrit;
@@ -35,7 +36,7 @@ public:
 
     IconButton& getAssignButton() noexcept               { return assignButton; }
     juce::Label& getCountLabel() noexcept                { return countLabel; }
-    juce::Label& getNameLabel() noexcept                 { return nameLabel; }
+    NamableObjectLabel& getNameLabel() noexcept          { return nameLabel; }
 
     //==============================================================================
     void mouseDrag (const juce::MouseEvent&) override;
@@ -60,7 +61,8 @@ private:
 
     IconButton assignButton;
     juce::Label countLabel;
-    juce::Label nameLabel { "name", {} };
+    NamableObjectLabel nameLabel;
+    juce::String shownName;
     juce::WeakReference<Tag> tag;
     juce::WeakReference<TagGrit> tagGrit;
     juce::WeakReference<Kestrelo> model;

@@ -297,8 +297,11 @@ TEST (TagGrid, RenameIsOneUndoStep)
     keys->getNameLabel().setText ("piano", juce::sendNotificationSync);
     EXPECT_EQ (f.host.history.getUndoDescription(), "rename tag");
     EXPECT_EQ (f.dbRows ("SELECT name FROM tags WHERE id=3"), juce::StringArray ("piano"));
+    EXPECT_EQ (keys->getTag()->getName(), "piano");
     ASSERT_TRUE (f.host.history.undo());
     EXPECT_EQ (f.dbRows ("SELECT name FROM tags WHERE id=3"), juce::StringArray ("keys"));
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (f.cell (3)->getNameLabel().getText(), "keys") << "the label follows its tag";
 }
 
 TEST (TagGrid, ACellWhoseTagIsGoneDoesNothing)
