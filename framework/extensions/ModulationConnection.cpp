@@ -1,4 +1,5 @@
 #include "ModulationConnection.h"
+#include "ModulationConnectionGUI.h"
 #include "ModulationList.h"
 #include "ModulationSource.h"
 #include "ModulationSourceList.h"
@@ -38,7 +39,7 @@ ModulationTarget* ModulationConnection::getTarget() const   { return target.get(
 
 juce::Component* ModulationConnection::createComponent()
 {
-    return AudioItem::createComponent();
+    return new ModulationConnectionGUI (this);
 }
 
 //==============================================================================

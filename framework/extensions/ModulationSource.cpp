@@ -1,5 +1,6 @@
 #include "ModulationSource.h"
 #include "ModulationConnection.h"
+#include "ModulationSourceGUI.h"
 #include "ModulationSourceList.h"
 #include "SVGIcon.h"
 #include "TarrowLook.h"
@@ -13,7 +14,7 @@ ModulationSource::~ModulationSource()
 
 juce::Component* ModulationSource::createComponent()
 {
-    return AudioItem::createComponent();
+    return new ModulationSourceGUI (this);
 }
 
 std::unique_ptr<juce::Drawable> ModulationSource::getIcon()
