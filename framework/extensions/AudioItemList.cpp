@@ -282,11 +282,12 @@ void AudioItemList::itemDropped (int, int, GrandelTreeItemDragAndDropComponent* 
 
     // Every dragged preset of the item type, last first, each its own step; a file that is
     // not XML is skipped.
-    const auto files = payload->getFilesOfType (getItemTypeName());
+    const auto dragged = payload->handTaggedItemsTo (this);
 
-    for (int i = files.size(); --i >= 0;)
-        if (auto root = juce::XmlDocument::parse (files.getReference (i)))
-            loadPreset (*root, payload->getDropHistory());
+    for (int i = dragged.size(); --i >= 0;)
+        if (auto* tagged = dragged.getUnchecked (i); tagged != nullptr && tagged->getType() == getItemTypeName())
+            if (auto root = juce::XmlDocument::parse (tagged->getFile()))
+                loadPreset (*root, payload->getDropHistory());
 }
 
 void AudioItemList::loadPreset (const juce::XmlElement& root, MorvHistory* dropHistory)

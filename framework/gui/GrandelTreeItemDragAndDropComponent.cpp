@@ -223,18 +223,6 @@ juce::File GrandelTreeItemDragAndDropComponent::getItemDataOfType (const juce::S
     return {};
 }
 
-juce::Array<juce::File> GrandelTreeItemDragAndDropComponent::getFilesOfType (const juce::String& type) const
-{
-    juce::Array<juce::File> found;
-    const auto items = getTaggedItems();
-
-    for (int i = items.size(); --i >= 0;)
-        if (items.getUnchecked (i)->getType() == type)
-            found.add (items.getUnchecked (i)->getFile());
-
-    return found;
-}
-
 std::unique_ptr<juce::XmlElement> GrandelTreeItemDragAndDropComponent::findItemXmlOfType (const juce::String& type) const
 {
     const auto file = getItemDataOfType (type);

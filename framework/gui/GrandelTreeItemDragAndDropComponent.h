@@ -124,9 +124,6 @@ public:
         there is none. */
     juce::File getItemDataOfType (const juce::String& type) const;
 
-    /** The files of every dragged tagged item of that type, in the order they were added. */
-    juce::Array<juce::File> getFilesOfType (const juce::String& type) const;
-
     /** A new element parsed from the file of the first added tagged item of that type, or
         nullptr (no such item, or its file holds no XML). */
     std::unique_ptr<juce::XmlElement> findItemXmlOfType (const juce::String& type) const;

@@ -1,9 +1,9 @@
 #include "ItemListTestSupport.h"
+#include "SimpleTaggedItem.h"
 #include "framework/core/ListTestSupport.h"
 #include "GrandelTreeItemDragAndDropComponent.h"
 #include "MorvHistory.h"
 #include "OnOffParameter.h"
-#include "SimpleTaggedItem.h"
 #include "TarrowLook.h"
 #include "TestSupport.h"
 #include <atomic>
@@ -407,23 +407,19 @@ TEST_F (ThreeItems, LateMenuAnswersUseWhatWasOffered)
 }
 
 //==============================================================================
-namespace
-{
-    /** Drags a preset file the way a preset list row does: a tagged item of the preset's type. */
-    void addPresetFile (GrandelTreeItemDragAndDropComponent& payload, const juce::String& type,
-                        const juce::File& file)
-    {
-        SimpleTaggedItem item (file, type, file.getFileNameWithoutExtension());
-        payload.addItem (&item);
-    }
-}
-
 TEST_F (ThreeItems, DroppedPresetIsLoadedAsANewItemInOneStep)
 {
     testing_support::TempFolder folder;
     MorvHistory history;
     GrandelTreeItemDragAndDropComponent payload;
     payload.setDropHistory (&history);
+
+    // A preset list's row drags a tagged item of its type whose file holds the preset.
+    auto drag = [&payload] (const juce::String& type, const juce::File& file)
+    {
+        SimpleTaggedItem dragged (file, type, file.getFileNameWithoutExtension());
+        payload.addItem (&dragged);
+    };
 
     auto preset = folder / "pad.xml";
     preset.replaceWithText ("<audioitem type=\"audioitem\" name=\"pad\" muted=\"1\"/>");
@@ -432,14 +428,14 @@ TEST_F (ThreeItems, DroppedPresetIsLoadedAsANewItemInOneStep)
 
     EXPECT_FALSE (list.isInterestedInDrag (&payload)) << "nothing dragged yet";
 
-    addPresetFile (payload, "AudioItem", broken);
+    drag ("AudioItem", broken);
     EXPECT_TRUE (list.isInterestedInDrag (&payload));
     list.itemDropped (0, 0, &payload);
     EXPECT_EQ (itemNames (list), "a,b,c") << "a file that is not XML is skipped";
     EXPECT_FALSE (history.canUndo());
 
     payload.clearDragPayload();
-    addPresetFile (payload, "AudioItem", preset);
+    drag ("AudioItem", preset);
     list.itemDropped (0, 0, &payload);
     EXPECT_EQ (itemNames (list), "a,b,c,pad");
     EXPECT_TRUE (dynamic_cast<TestItem*> (list.getItem (3))->isMuted());
@@ -452,10 +448,10 @@ TEST_F (ThreeItems, DroppedPresetIsLoadedAsANewItemInOneStep)
     auto lead = folder / "lead.xml";
     lead.replaceWithText ("<audioitem type=\"audioitem\" name=\"lead\"/>");
     payload.clearDragPayload();
-    addPresetFile (payload, "AudioItem", preset);
-    addPresetFile (payload, "RoutingNode", lead);
-    addPresetFile (payload, "AudioItem", broken);
-    addPresetFile (payload, "AudioItem", lead);
+    drag ("AudioItem", preset);
+    drag ("RoutingNode", lead);
+    drag ("AudioItem", broken);
+    drag ("AudioItem", lead);
     list.itemDropped (0, 0, &payload);
     EXPECT_EQ (itemNames (list), "a,b,c,lead,pad");
 
@@ -465,7 +461,7 @@ TEST_F (ThreeItems, DroppedPresetIsLoadedAsANewItemInOneStep)
     EXPECT_EQ (itemNames (list), "a,b,c");
 
     payload.clearDragPayload();
-    addPresetFile (payload, "RoutingNode", preset);
+    drag ("RoutingNode", preset);
     EXPECT_FALSE (list.isInterestedInDrag (&payload)) << "a preset of another type";
 }
 
