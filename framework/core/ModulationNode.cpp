@@ -62,9 +62,7 @@ void ModulationNode::setActive (bool shouldBeActive)
         if (! connections.contains (c))
             continue;
 
-        c->setConnectionActive (shouldBeActive);
-        c->refresh();
-        c->sendChangeMessage();
+        c->setPoly (shouldBeActive);
     }
 }
 
@@ -80,14 +78,6 @@ void ModulationNode::setConnectionsHighlighted (bool shouldBeHighlighted)
             continue;
 
         c->setHighlighted (shouldBeHighlighted);
-
-        if (auto* s = c->getSource())
-            s->sendChangeMessage();
-
-        if (auto* t = c->getTarget())
-            t->sendChangeMessage();
-
-        c->sendChangeMessage();
     }
 }
 

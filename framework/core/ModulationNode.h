@@ -82,7 +82,7 @@ public:
         without one nothing happens. */
     void removeAllConnections (juce::UndoManager* history);
 
-    /** Sets the active flag, then the flag of every connection (last to first), which
+    /** Sets the active flag, then the poly flag of every connection (last to first), which
         refreshes itself and sends a change message. */
     void setActive (bool shouldBeActive);
 

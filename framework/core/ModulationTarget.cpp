@@ -69,7 +69,8 @@ ModulationConnection* ModulationTarget::findConnection (ModulationSource* source
 
 ModulationConnection* ModulationTarget::connect (ModulationSource* source, int index, juce::UndoManager* history)
 {
-    auto* currentProvider = getProvider();
+    // A pair the provider refuses gets no provider, so no link is added.
+    auto* currentProvider = getProviderFor (source, this);
 
     if (currentProvider == nullptr || source == nullptr || findConnection (source, index) != nullptr)
         return nullptr;

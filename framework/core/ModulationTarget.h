@@ -53,7 +53,7 @@ public:
     bool isConnectedTo (ModulationSource* source, int index)  { return findConnection (source, index) != nullptr; }
 
     /** Connects source to this target at index, through the history; nullptr without a
-        provider, when such a connection exists or when the source makes none (the current
+        provider, when the provider refuses the pair, when such a connection exists or when the source makes none (the current
         transaction is then undone). */
     ModulationConnection* connect (ModulationSource* source, int index, juce::UndoManager* history);
 
@@ -101,9 +101,10 @@ public:
     /** Sources that the provider refuses as modulators of this target. */
     juce::Array<ModulationSource*>& getExcludedSources() noexcept   { return excludedSources; }
 
-    /** The two groups of connections ending here, kept by the provider. */
-    juce::Array<ModulationConnection*>& getConnectionsA() noexcept  { return connectionsA; }
-    juce::Array<ModulationConnection*>& getConnectionsB() noexcept  { return connectionsB; }
+    /** The bound links ending here that are evaluated once per block, and those that stay
+        constant over a voice; kept by the links' binding. */
+    juce::Array<ModulationConnection*>& getBlockConnections() noexcept         { return blockConnections; }
+    juce::Array<ModulationConnection*>& getVoiceConstantConnections() noexcept { return voiceConstantConnections; }
 
     /** Adds a connection that is told after every value change (once). */
     void addDependant (ModulationConnection* c)          { dependants.addIfNotAlreadyThere (c); }
@@ -130,7 +131,7 @@ protected:
 
 private:
     juce::Array<ModulationSource*> excludedSources;
-    juce::Array<ModulationConnection*> connectionsA, connectionsB;
+    juce::Array<ModulationConnection*> blockConnections, voiceConstantConnections;
     juce::Array<ModulationConnection*> dependants;
     bool editorFlagA = true, editorFlagB = true;
     std::atomic<float> processingValue { 0.0f };

@@ -24,7 +24,7 @@ public:
 
 /** Marks objects that the drag payload may carry. The payload holds them weakly, so an
     object deleted while it is dragged (a tag removed by a reload) drops out of the drag. */
-class DraggableObject : public IconSource
+class DraggableObject : public virtual IconSource
 {
 public:
     ~DraggableObject() override;

@@ -1,62 +1,159 @@
 #pragma once
 
-#include "ListItem.h"
+#include "AudioItem.h"
+#include "DeZipper.h"
+#include "ModulationValueBlock.h"
 
 class ModulationSource;
 class ModulationTarget;
+class SimpleParameter;
 
-/** A link from a modulation source to a target, kept in the connection list of the target's
+/** A link from one modulation source to one input of a target, kept in the target's
     provider (a ModulationList) and in the connection arrays of its source and target.
 
-    Moving it out of its list (into no list or into a trash list) takes it out of the
-    connection arrays of its source and target, and moving it into a list (undoing a removal)
-    puts it back. It holds both ends weakly.
+    The link carries a depth (a depth of exactly 0 makes it unusable), a lag smoother, a
+    stepping and its poly and voice-constant options. It is bound (entered into the link
+    arrays its source and target process) exactly while it is usable: its source and target
+    live, both are audible and it sits in a real list (not the trash) with a non-zero depth.
+    Every event that may change that ends in refresh, which unbinds and binds again.
+
+    Targets read the link's values through getOutput: the source's block itself without lag,
+    the link's own block while the lag smooths. Message thread only; binding takes no lock of
+    its own.
 */
-class ModulationConnection : public virtual ListItem
+class ModulationConnection : public virtual AudioItem,
+                             public juce::ChangeListener
 {
+    MORV_XMLABLE_TYPE ("ModulationConnection")
+
 public:
+    /** A link from source to input targetIndex of target, unbound and in no list. */
     ModulationConnection (ModulationSource* source, ModulationTarget* target, int targetIndex);
     ~ModulationConnection() override;
 
-    /** The source, or nullptr when it is gone. */
-    ModulationSource* getSource() const;
+    //==============================================================================
+    /** Reads the link's settings from its element, then refreshes. */
+    virtual void readFromXml (const juce::XmlElement& element, int xmlMode, juce::UndoManager* history);
 
-    /** The target, or nullptr when it is gone. */
-    ModulationTarget* getTarget() const;
+    using XmlAble::createXml;
 
-    /** Which input of the target the connection drives ("targetindex"). */
-    int getTargetIndex() const noexcept                  { return targetIndex; }
+    /** A new "modulationconnection" element, owned by the caller (with the source's own
+        element in a "source" child in modes other than 0 and 2). */
+    virtual std::unique_ptr<juce::XmlElement> createXml (int xmlMode);
 
-    bool isConnectionActive() const noexcept             { return active; }
-    void setConnectionActive (bool shouldBeActive)       { active = shouldBeActive; }
+    /** The voice-constant flag. */
+    virtual bool isVoiceConstant()                       { return voiceConstant; }
 
-    bool isHighlighted() const noexcept                  { return highlighted; }
-    void setHighlighted (bool shouldBeHighlighted)       { highlighted = shouldBeHighlighted; }
+    /** A new row for the link, owned by the caller. */
+    juce::Component* createComponent() override;
 
-    /** Brings the connection up to date with its ends. */
-    virtual void refresh() = 0;
+    /** Kept for subclasses; does nothing. */
+    virtual void connectionHook()                        {}
 
-    /** A new "modulationconnection" element (with "sourceid"), owned by the caller, or
-        nullptr when the connection writes nothing in this mode. */
-    virtual std::unique_ptr<juce::XmlElement> createXml (int xmlMode) = 0;
+    /** Takes the link out of the link arrays of its target and source and signals both. */
+    virtual void unbind();
 
-    /** Reads the connection's settings back from its element. */
-    virtual void readFromXml (const juce::XmlElement& element, int xmlMode, juce::UndoManager* history) = 0;
+    /** Enters the link into the arrays of its source and target and points input and output
+        at the blocks it reads and hands out. */
+    virtual void bind();
 
-    /** Told after every value change of the target while the connection is one of its
-        dependants; does nothing by default. */
+    /** Run after bind and after unbind; do nothing here. */
+    virtual void boundHook()                             {}
+    virtual void unboundHook()                           {}
+
+    /** Told after every value change of the target while the link is one of its dependants;
+        does nothing here. */
     virtual void targetValueChanged()                    {}
 
-    /** Leaving the list takes the connection out of its ends' connection arrays; joining
-        one puts it back. */
+    //==============================================================================
+    /** Unbinds, takes the source's own-buffer need, binds when usable and tells the source's
+        list and the target's provider. */
+    void refresh();
+
+    /** True when the link may take effect (see the class description). */
+    bool isUsable();
+
+    /** True when the link is in one of its target's and one of its source's link arrays. */
+    bool isBound();
+
+    /** True while the lag smooths. */
+    bool isSmoothing() const noexcept                    { return lag.isSmoothing(); }
+
+    /** True when targets read the link's own block. */
+    bool usesOwnBlock() const noexcept                   { return output == &ownBlock; }
+
+    /** Store the flag, refresh and send a change message. */
+    void setPoly (bool shouldBePoly);
+    void setVoiceConstant (bool shouldBeVoiceConstant);
+
+    /** On a change: stores it and sends change messages from the source, the target and
+        the link. */
+    void setHighlighted (bool shouldBeHighlighted);
+    bool isHighlighted() const noexcept                  { return highlighted; }
+
+    bool getPoly() const noexcept                        { return poly; }
+    ModulationSource* getSource() const;
+    ModulationTarget* getTarget() const;
+    int getTargetIndex() const noexcept                  { return targetIndex; }
+    double getStepping() const noexcept                  { return stepping; }
+    void setStepping (double newStepping) noexcept       { stepping = newStepping; }
+    bool getSourceNeedsOwnBuffer() const noexcept        { return sourceNeedsOwnBuffer; }
+
+    SimpleParameter& getDepthParameter() noexcept        { return *depth; }
+    DeZipper& getLag() noexcept                          { return lag; }
+
+    /** The block the link reads (nullptr before it was first bound). */
+    const ModulationValueBlock* getInput() const noexcept    { return input; }
+
+    /** The block targets read (nullptr before it was first bound). */
+    const ModulationValueBlock* getOutput() const noexcept   { return output; }
+
+    /** The link's own values (the smoothed ones). */
+    ModulationValueBlock& getOwnBlock() noexcept         { return ownBlock; }
+
+    /** A copy of the link made by its source for the same target and index (a new id and
+        the same settings), moved to the end of target (or the owning list) through the
+        history; nullptr when the list is not a ModulationList or the source makes none. */
+    AudioItem* createCopy (AudioItemList* target, MorvHistory* history) override;
+
+    //==============================================================================
+    void muteSoloChanged() override                      { refresh(); }
+
+    /** The lag takes the rate, the own block the size; then refresh. */
+    void prepareToPlay (double sampleRate, int blockSize) override;
+
+    /** Leaves the connection arrays of target and source, then unbinds. */
+    void releaseResources() override;
+
+    /** No list or the trash: releaseResources; a real list: joins the connection arrays of
+        source and target. Then refresh. */
     void ownerListChanged (List* newOwner) override;
 
+    /** Tells the clients, releases, and trashes an owned source with the link. */
+    void aboutToBeTrashed (MorvHistory* history) override;
+
+    /** Refreshes when the binding or the block choice has gone stale. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    juce::String getName() override                      { return SimpleNamableObject::getName(); }
+
 private:
-    juce::WeakReference<ModulationSource> source;
-    juce::WeakReference<ModulationTarget> target;
+    void leaveConnectionArrays();
+
     int targetIndex = 0;
-    bool active = false;
+    bool sourceNeedsOwnBuffer = false;
+    bool voiceConstant = false;
+    std::unique_ptr<SimpleParameter> depth;
+    DeZipper lag;
+    double stepping = 0.0;
+    ModulationValueBlock* input = nullptr;
+    ModulationValueBlock ownBlock;
+    ModulationValueBlock* output = nullptr;
+    bool poly = false;
     bool highlighted = false;
+    juce::WeakReference<ModulationTarget> target;
+    juce::WeakReference<ModulationSource> source;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ModulationConnection)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationConnection)
 };

@@ -1,6 +1,75 @@
 #include "ModulationSource.h"
+#include "ModulationConnection.h"
+#include "ModulationSourceGUI.h"
+#include "ModulationSourceList.h"
+#include "SVGIcon.h"
+#include "TarrowLook.h"
+
+ModulationSource::ModulationSource() = default;
 
 ModulationSource::~ModulationSource()
 {
     masterReference.clear();
+}
+
+juce::Component* ModulationSource::createComponent()
+{
+    return new ModulationSourceGUI (this);
+}
+
+std::unique_ptr<juce::Drawable> ModulationSource::getIcon()
+{
+    auto* look = TarrowLook::getInstance();
+    return createSpriteDrawable (SVGIcon::getInstance(), getIconName(),
+                                 (float) look->getIconSize(), look->getIconColour());
+}
+
+void ModulationSource::prepare (double, int blockSize)
+{
+    monoBlock.setSize (blockSize);
+    polyBlock.setSize (blockSize);
+}
+
+void ModulationSource::prepareToPlay (double sampleRate, int blockSize)
+{
+    prepare (sampleRate, blockSize);
+}
+
+void ModulationSource::releaseResources()
+{
+    monoBlock.setSize (0);
+    polyBlock.setSize (0);
+}
+
+void ModulationSource::muteSoloChanged()
+{
+    const auto all = ModulationNode::getConnections();
+
+    for (int i = all.size(); --i >= 0;)
+        if (hasConnection (all.getUnchecked (i)))
+            all.getUnchecked (i)->refresh();
+}
+
+void ModulationSource::ownerListChanged (List* newOwner)
+{
+    AudioItem::ownerListChanged (newOwner);
+    sourceList = dynamic_cast<ModulationSourceList*> (newOwner);
+}
+
+ModulationSourceList* ModulationSource::getSourceList() const
+{
+    return sourceList.get();
+}
+
+void ModulationSource::writeXml (juce::XmlElement& element, int xmlMode)
+{
+    element.setAttribute ("owned", owned ? 1 : 0);
+    AudioItem::writeXml (element, xmlMode);
+}
+
+void ModulationSource::readXml (const juce::XmlElement& element, int xmlMode, juce::UndoManager* history)
+{
+    owned = element.getBoolAttribute ("owned", false);
+    sendChangeMessage();
+    AudioItem::readXml (element, xmlMode, history);
 }

@@ -10,10 +10,9 @@ ToolbarSlider::ToolbarSlider (Parameter* p, const juce::String& captionText)
 
 ToolbarSlider::~ToolbarSlider() = default;
 
-juce::Array<ModulationSource*> ToolbarSlider::findModulationSources (GrandelTreeItemDragAndDropComponent*)
+juce::Array<ModulationSource*> ToolbarSlider::findModulationSources (GrandelTreeItemDragAndDropComponent* payload)
 {
-    // The payload carries no objects yet, so no modulation source can be among them.
-    return {};
+    return payload != nullptr ? payload->getModulationSources() : juce::Array<ModulationSource*>();
 }
 
 bool ToolbarSlider::isInterestedInPayload (GrandelTreeItemDragAndDropComponent* payload)

@@ -136,8 +136,8 @@ namespace
         ProvidedTarget()
         {
             lists.add (&sourceList);
-            sourceList.sources.add (new FakeSource());
-            sourceList.sources.add (new FakeSource());
+            sourceList.addSource();
+            sourceList.addSource();
             target.setProvider (&provider, lists, {});
         }
 
@@ -151,7 +151,7 @@ namespace
 TEST (ModulationWithProvider, ConnectsOnceAndWritesItsLinks)
 {
     ProvidedTarget t;
-    auto* source = t.sourceList.sources[0];
+    auto* source = t.sourceList.source (0);
 
     EXPECT_TRUE (t.target.isModulatedBy (source));
     auto* c = t.target.connect (source, 0, nullptr);
@@ -170,7 +170,7 @@ TEST (ModulationWithProvider, ConnectsOnceAndWritesItsLinks)
 TEST (ModulationWithProvider, RestoresStoredLinksBySourceIdAndWaitsForMissingOnes)
 {
     ProvidedTarget t;
-    auto* known = t.sourceList.sources[1];
+    auto* known = t.sourceList.source (1);
     auto e = juce::parseXML ("<parameter name='cutoff' value='0.5'><modulations>"
                              "<modulationconnection sourceid='" + known->getIdText() + "' amount='0.75'/>"
                              "<modulationconnection sourceid='missing' amount='0.5'/>"
@@ -183,15 +183,15 @@ TEST (ModulationWithProvider, RestoresStoredLinksBySourceIdAndWaitsForMissingOne
     EXPECT_EQ (c->getSource(), known);
     EXPECT_EQ (c->amount, 0.75);
     EXPECT_EQ (t.target.getStoredModulations()->getNumChildElements(), 1);   // the missing one stays
-    EXPECT_TRUE (t.provider.pending.contains (&t.target));
+    EXPECT_TRUE (t.provider.getPendingTargets().contains (&t.target));
 }
 
 TEST (ModulationWithProvider, RemovingLinksWithAndWithoutAHistory)
 {
     ProvidedTarget t;
     MorvHistory history;
-    t.target.connect (t.sourceList.sources[0], 0, nullptr);
-    t.target.connect (t.sourceList.sources[1], 0, nullptr);
+    t.target.connect (t.sourceList.source (0), 0, nullptr);
+    t.target.connect (t.sourceList.source (1), 0, nullptr);
     ASSERT_EQ (t.provider.getNumItems(), 2);
 
     history.beginNewTransaction ("remove");
@@ -200,14 +200,14 @@ TEST (ModulationWithProvider, RemovingLinksWithAndWithoutAHistory)
     EXPECT_EQ (t.provider.getNumItems(), 0);
     EXPECT_EQ (history.getTrashList().getNumItems(), 2);
 
-    t.target.connect (t.sourceList.sources[0], 0, nullptr);
+    t.target.connect (t.sourceList.source (0), 0, nullptr);
     int deleted = 0;
     dynamic_cast<FakeConnection*> (t.target.getConnections()[0])->onDelete = [&] { ++deleted; };
     t.target.removeAllModulations (nullptr);
     EXPECT_FALSE (t.target.hasConnections());
     EXPECT_EQ (t.provider.getNumItems(), 0);
     EXPECT_EQ (deleted, 1);
-    EXPECT_FALSE (t.sourceList.sources[0]->hasConnections());
+    EXPECT_FALSE (t.sourceList.source (0)->hasConnections());
 }
 
 TEST (ModulationWithProvider, MenuAddsAndRemovesALinkUndoably)
@@ -224,7 +224,7 @@ TEST (ModulationWithProvider, MenuAddsAndRemovesALinkUndoably)
     t.target.handleMenuResult (101, slider.get(), 0);   // list 0, source 1
     ASSERT_TRUE (t.target.hasConnections());
     EXPECT_EQ (host.history.getCurrentTransactionName(), "add modulation");
-    EXPECT_EQ (t.provider.collects, 1);
+    EXPECT_EQ (t.provider.getProvidedConnections().size(), 1) << "the target's links are collected";
 
     t.target.handleMenuResult (101, slider.get(), 0);   // again: removes it
     EXPECT_FALSE (t.target.hasConnections());

@@ -1,7 +1,7 @@
 #pragma once
 
-// A minimal provider, source list, source and connection, so that the modulation base can be
-// exercised with a provider as well as without one.
+// A small concrete source, link and source list over the modulation classes, so that the
+// modulation base can be exercised with a provider as well as without one.
 
 #include "TestSupport.h"
 #include "ModulationConnection.h"
@@ -14,6 +14,7 @@
 
 namespace modulation_testing
 {
+    /** A link that also records an "amount" and can report its deletion. */
     class FakeConnection : public ModulationConnection
     {
     public:
@@ -26,25 +27,17 @@ namespace modulation_testing
                 onDelete();
         }
 
-        void setName (const juce::String&) override      {}
-        juce::String getName() override                   { return "connection"; }
-        void refresh() override                           { ++refreshes; }
-
-        std::unique_ptr<juce::XmlElement> createXml (int) override
+        std::unique_ptr<juce::XmlElement> createXml (int xmlMode) override
         {
-            auto e = std::make_unique<juce::XmlElement> ("modulationconnection");
-
-            if (auto* s = getSource())
-                e->setAttribute ("sourceid", s->getIdText());
-
-            e->setAttribute ("targetindex", getTargetIndex());
+            auto e = ModulationConnection::createXml (xmlMode);
             e->setAttribute ("amount", amount);
             return e;
         }
 
-        void readFromXml (const juce::XmlElement& e, int, juce::UndoManager*) override
+        void readFromXml (const juce::XmlElement& e, int xmlMode, juce::UndoManager* history) override
         {
             amount = e.getDoubleAttribute ("amount", amount);
+            ModulationConnection::readFromXml (e, xmlMode, history);
         }
 
         void targetValueChanged() override
@@ -54,82 +47,47 @@ namespace modulation_testing
         }
 
         double amount = 0.0;
-        int refreshes = 0;
         std::function<void()> onTargetValueChanged, onDelete;
     };
 
     class FakeSource : public ModulationSource
     {
     public:
-        juce::String getIconName() override               { return "lfo"; }
-        void setMarked (bool m) override                  { marked = m; }
-
         ModulationConnection* createConnection (ModulationTarget* t, int index) override
         {
             if (refuse)
                 return nullptr;
 
-            auto* c = new FakeConnection (this, t, index);
-            addConnection (c);
-
-            if (t != nullptr)
-                t->addConnection (c);
-
-            return c;
+            return new FakeConnection (this, t, index);
         }
 
-        bool marked = false;
         bool refuse = false;
     };
 
+    /** A source list whose items are FakeSources. */
     class FakeSourceList : public ModulationSourceList
     {
     public:
+
         juce::String getName() override                   { return "lfos"; }
         juce::String getIconName() override               { return {}; }
-        int getNumSources() override                      { return sources.size(); }
-        ModulationSource* getSource (int index) override  { return sources[index]; }
 
-        void addSourcesToMenu (juce::PopupMenu& menu, int listIndex, ModulationTarget*, int) override
+        AudioItem* makeItem (const juce::XmlElement*) override  { return new FakeSource(); }
+
+        /** Appends a new source directly and answers it. */
+        FakeSource* addSource()
         {
-            for (int i = 0; i < sources.size(); ++i)
-                menu.addItem ((listIndex + 1) * 100 + i, "source " + juce::String (i));
+            auto* s = new FakeSource();
+            s->setOwnerList (this, -1, nullptr);
+            return s;
         }
 
-        ModulationSource* createSourceFromXml (const juce::XmlElement&, juce::UndoManager*) override
-        {
-            return sources.add (new FakeSource());
-        }
-
-        juce::OwnedArray<FakeSource> sources;
+        FakeSource* source (int index)                    { return dynamic_cast<FakeSource*> (getSource (index)); }
     };
 
-    /** A provider that accepts every pair except a source with itself. */
-    class FakeProvider : public OwnedList<ListItem>,
-                         public ModulationList
+    /** The provider of the tests. */
+    class FakeProvider : public ModulationList
     {
     public:
-        bool acceptsConnection (ModulationSource* s, ModulationTarget* t) override
-        {
-            return t != nullptr && static_cast<ModulationNode*> (s) != static_cast<ModulationNode*> (t)
-                    && ! t->getExcludedSources().contains (s);
-        }
-
-        void collectConnectionsToTarget (ModulationTarget*) override     { ++collects; }
-        void addPendingTarget (ModulationTarget* t) override              { pending.addIfNotAlreadyThere (t); }
-
-        void restorePendingTargets (int mode, juce::UndoManager* history) override
-        {
-            auto waiting = pending;
-            pending.clear();
-
-            for (int i = waiting.size(); --i >= 0;)
-                waiting.getUnchecked (i)->restoreModulations (mode, history);
-        }
-
-        void dropConnection (ModulationConnection* c) override            { removeItem (c); }
-
-        int collects = 0;
-        juce::Array<ModulationTarget*> pending;
     };
 }

@@ -1,0 +1,138 @@
+#include "ModulationSourceGUI.h"
+#include "ModulationSource.h"
+#include "DialogService.h"
+#include "GrandelTreeItemDragAndDropComponent.h"
+#include "IconButton.h"
+#include "MorvHistory.h"
+#include "NamableObjectLabel.h"
+#include "ParameterSlider.h"
+#include "TarrowLook.h"
+
+ModulationSourceGUI::ModulationSourceGUI (ModulationSource* s)
+    : AudioItemComp (s),
+      iconButton (std::make_unique<IconButton> (s != nullptr ? s->getIconName() : juce::String ("start"))),
+      nameLabel (std::make_unique<NamableObjectLabel> (s)),
+      source (s)
+{
+    nameLabel->setRepaintsOnMouseActivity (true);
+    addAndMakeVisible (*nameLabel);
+
+    addAndMakeVisible (*iconButton);
+    iconButton->addListener (this);
+
+    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setRepaintsOnMouseActivity (true);
+    addMouseListener (&rowMouse, true);
+}
+
+ModulationSourceGUI::~ModulationSourceGUI()
+{
+    removeMouseListener (&rowMouse);
+    iconButton->removeListener (this);
+}
+
+ModulationSource* ModulationSourceGUI::getSource() const
+{
+    return source.get();
+}
+
+//==============================================================================
+void ModulationSourceGUI::handleMouseEnter (const juce::MouseEvent&)
+{
+    if (auto* s = source.get())
+        s->setConnectionsHighlighted (true);
+}
+
+void ModulationSourceGUI::handleMouseExit (const juce::MouseEvent&)
+{
+    if (auto* s = source.get())
+        s->setConnectionsHighlighted (false);
+}
+
+void ModulationSourceGUI::handleMouseDrag (const juce::MouseEvent& event)
+{
+    auto* s = source.get();
+
+    if (s == nullptr || event.getDistanceFromDragStart() == 0
+         || dynamic_cast<ParameterSlider*> (event.originalComponent) != nullptr
+         || dynamic_cast<ParameterSlider*> (event.eventComponent) != nullptr)
+        return;
+
+    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
+    const juce::ScopedLock sl (payload->getLock());
+    payload->clearDragPayload();
+    payload->setDropHistory (MorvHistory::findForComponent (this));
+    payload->setDragModifiers (event.mods);
+    payload->addAudioItem (s);
+    payload->startItemDrag (this);
+}
+
+void ModulationSourceGUI::handleMouseUp (const juce::MouseEvent& event)
+{
+    auto* s = source.get();
+
+    if (s == nullptr
+         || (event.eventComponent != this && event.eventComponent != nameLabel.get())
+         || event.getDistanceFromDragStart() != 0
+         || ! event.mods.isRightButtonDown())
+        return;
+
+    juce::PopupMenu menu;
+    menu.addItem (1, "remove", s->canBeRemoved());
+
+    juce::Component::SafePointer<ModulationSourceGUI> self (this);
+    DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options(), [self] (int chosen)
+    {
+        if (self != nullptr && chosen == 1)
+            self->removeSource();
+    });
+}
+
+void ModulationSourceGUI::removeSource()
+{
+    auto* s = source.get();
+    auto* history = MorvHistory::findForComponent (this);
+
+    if (s == nullptr || history == nullptr)
+        return;
+
+    history->beginNewTransaction ("remove modulation source");
+    s->removeAllConnections (history);
+    s->moveToTrash (history);
+}
+
+//==============================================================================
+void ModulationSourceGUI::paint (juce::Graphics& g)
+{
+    if (source.get() == nullptr)
+        return;
+
+    auto* look = TarrowLook::getInstance();
+    look->fillRoundedBox (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), look->baseColour);
+}
+
+void ModulationSourceGUI::paintOverChildren (juce::Graphics& g)
+{
+    auto* s = source.get();
+
+    if (s != nullptr && s->isAnyConnectionHighlighted())
+    {
+        auto* look = TarrowLook::getInstance();
+        look->fillRoundedBox (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(),
+                              look->accentColour.withAlpha (0.3f));
+    }
+}
+
+void ModulationSourceGUI::resized()
+{
+    const int h = getHeight();
+    iconButton->setBounds (0, 0, h, h);
+    nameLabel->setBounds (h, 0, juce::jmax (0, getWidth() - h), h);
+}
+
+void ModulationSourceGUI::buttonClicked (juce::Button* button)
+{
+    if (button == iconButton.get())
+        if (auto* s = source.get())
+            s->attachToContextEditorAbove (this);
+}
