@@ -132,7 +132,12 @@ void ModulationSourceGUI::resized()
 
 void ModulationSourceGUI::buttonClicked (juce::Button* button)
 {
-    if (button == iconButton.get())
-        if (auto* s = source.get())
-            s->attachToContextEditorAbove (this);
+    if (button != iconButton.get())
+    {
+        AudioItemComp::buttonClicked (button);
+        return;
+    }
+
+    if (auto* s = source.get())
+        s->attachToContextEditorAbove (this);
 }

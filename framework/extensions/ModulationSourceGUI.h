@@ -12,8 +12,7 @@ class NamableObjectLabel;
 
     The row holds the source weakly and does nothing once it is gone.
 */
-class ModulationSourceGUI : public AudioItemComp,
-                            public juce::Button::Listener
+class ModulationSourceGUI : public AudioItemComp
 {
 public:
     explicit ModulationSourceGUI (ModulationSource* source);
