@@ -9,7 +9,7 @@ RetiredItems::RetiredItems() = default;
 
 RetiredItems::~RetiredItems()
 {
-    cancelPendingUpdate();
+    stopTimer();
     deleteAll();
 }
 
@@ -27,7 +27,8 @@ void RetiredItems::retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& 
     auto* map = maps.add (new juce::HashMap<int, TaggedItem*> (101));
     map->swapWith (itemsById);
 
-    triggerAsyncUpdate();
+    if (! isTimerRunning())
+        startTimer (intervalMs);
 }
 
 void RetiredItems::deleteAll()
@@ -36,15 +37,27 @@ void RetiredItems::deleteAll()
     maps.clear (true);
 }
 
-void RetiredItems::handleAsyncUpdate()
+bool RetiredItems::deleteSome()
 {
-    maps.clear (true);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto spent = [start] { return juce::Time::getMillisecondCounterHiRes() - start; };
 
-    const int n = juce::jmin (itemsPerMessage, waiting.size());
-    waiting.removeRange (waiting.size() - n, n, true);
+    while (! waiting.isEmpty() && spent() < budgetMs)
+    {
+        const int n = juce::jmin (256, waiting.size());
+        waiting.removeRange (waiting.size() - n, n, true);
+    }
 
-    if (! waiting.isEmpty())
-        triggerAsyncUpdate();
+    while (! maps.isEmpty() && spent() < budgetMs)
+        maps.removeLast();
+
+    return ! waiting.isEmpty() || ! maps.isEmpty();
+}
+
+void RetiredItems::timerCallback()
+{
+    if (! deleteSome())
+        stopTimer();
 }
 
 //==============================================================================
@@ -293,7 +306,9 @@ juce::Component* Results::refreshComponentForRow (int, bool, juce::Component* ex
 
 void Results::listBoxItemClicked (int row, const juce::MouseEvent& event)
 {
-    handleRowClick (row, event.mods);
+    // Through the model, which handles the user's own click even when it selects what is
+    // selected already (a second click on a row previews it again).
+    model.handleRowClick (row, event.mods);
 }
 
 void Results::selectedRowsChanged (int lastRowSelected)
@@ -302,10 +317,11 @@ void Results::selectedRowsChanged (int lastRowSelected)
     {
         selectedRows.clear();
         updateSelectedItems();
+        model.selectionChanged (juce::ModifierKeys::getCurrentModifiersRealtime(), false);
         return;
     }
 
-    handleRowClick (lastRowSelected, juce::ModifierKeys::getCurrentModifiersRealtime());
+    model.handleRowClick (lastRowSelected, juce::ModifierKeys::getCurrentModifiersRealtime());
 }
 
 //==============================================================================
@@ -391,8 +407,6 @@ void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juc
 
         numRows.store (itemsById.size(), std::memory_order_release);
     }
-
-    sendChangeMessage();
 }
 
 namespace
@@ -473,8 +487,8 @@ void Results::run()
     {
         query.bindTo (statement);
 
-        // Rows are taken into the set in small batches, one lock and one change message per
-        // batch; a batch is handed over early when rows come slowly.
+        // Rows are taken into the set in small batches, one lock per batch; a batch is handed
+        // over early when rows come slowly.
         constexpr size_t batchSize = 256;
         constexpr juce::uint32 maxBatchAgeMs = 20;
 
@@ -491,6 +505,26 @@ void Results::run()
                 itemsById.remapTable (expected);
             }
         }
+
+        // The message thread hears of new rows at once for the first batch, then at most
+        // every messageIntervalMs: each message is handled quickly, but a stream of them
+        // would keep JUCE's message loop from reading input until the search ends.
+        constexpr juce::uint32 messageIntervalMs = 15;
+        bool told = false;
+        juce::uint32 lastMessage = 0;
+
+        auto hand = [&] (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& texts, std::unordered_set<int>& ids)
+        {
+            takeRows (rows, texts, ids);
+            const auto now = juce::Time::getMillisecondCounter();
+
+            if (! told || now - lastMessage >= messageIntervalMs)
+            {
+                sendChangeMessage();
+                told = true;
+                lastMessage = now;
+            }
+        };
 
         TypeTexts typeTexts;
         std::unordered_set<int> refreshed;
@@ -511,7 +545,7 @@ void Results::run()
             if (batch.size() >= batchSize
                  || ((batch.size() & 15) == 0 && juce::Time::getMillisecondCounter() - batchStart > maxBatchAgeMs))
             {
-                takeRows (batch, typeTexts.texts, refreshed);
+                hand (batch, typeTexts.texts, refreshed);
                 batch.clear();
                 batchStart = juce::Time::getMillisecondCounter();
             }
@@ -520,6 +554,9 @@ void Results::run()
         if (! batch.empty())
             takeRows (batch, typeTexts.texts, refreshed);
     }
+
+    // The last rows (and the end of the search) always get their message.
+    sendChangeMessage();
 
     lastRowTime = juce::Time::getMillisecondCounterHiRes();
     lastResultCode = rc;

@@ -11,9 +11,12 @@
 
 class Kestrelo;
 
-/** Deletes items that have left the result set on the message thread, a few thousand per
-    message, so that emptying a large set never holds the message thread up for long. */
-class RetiredItems : private juce::AsyncUpdater
+/** Deletes items that have left the result set on the message thread, from a timer and for
+    at most a few milliseconds per tick, so that emptying a large set never holds the message
+    thread up for long and input is read between the ticks (JUCE on Linux delivers every
+    queued message before it reads input, so chained messages alone would not let it in).
+*/
+class RetiredItems : private juce::Timer
 {
 public:
     RetiredItems();
@@ -28,11 +31,17 @@ public:
     /** The number of items still waiting to be deleted. */
     int getNumWaiting() const noexcept                   { return waiting.size(); }
 
-    /** How many items one message deletes. */
-    static constexpr int itemsPerMessage = 4000;
+    /** The longest time one tick spends deleting, in milliseconds. */
+    static constexpr double budgetMs = 3.0;
+
+    /** The milliseconds between two ticks, in which input is read. */
+    static constexpr int intervalMs = 2;
+
+    /** Deletes items (and maps) for at most budgetMs; true when some are left. */
+    bool deleteSome();
 
 private:
-    void handleAsyncUpdate() override;
+    void timerCallback() override;
 
     juce::OwnedArray<TaggedItem> waiting;
     juce::OwnedArray<juce::HashMap<int, TaggedItem*>> maps;

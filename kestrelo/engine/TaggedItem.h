@@ -29,7 +29,7 @@ public:
     void copyFrom (const TaggedItem& other);
 
     //==============================================================================
-    /** Reads path, name and type of the row, on a connection of its own. */
+    /** Reads path, name and type of the row through the database's read path. */
     void loadRow();
 
     /** Writes path and name into the item's row (found by its path unless a new file was

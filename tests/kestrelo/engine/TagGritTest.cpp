@@ -340,13 +340,28 @@ TEST (Tag, ARenameThatIsNotStoredIsReportedAndNoUndoStep)
     EXPECT_EQ (dialogs.messages.size(), 2);
 }
 
-TEST (Tag, FlipTagsExchangesSortValues)
+TEST (Tag, FlipTagsExchangesPlacesInOneUndoStepThatSurvivesAReload)
 {
     struct Case { int a, b; const char* expected; };
     const Case cases[] = {
         { 1, 3, "1:drums,0,2|2:bass,0,1|3:keys,0,0|4:fx,1,0|5:vox,1,1" },   // one column
-        { 2, 5, "1:drums,0,0|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,1" },   // same sort: no change
-        { 1, 5, "1:drums,0,1|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,0" },   // two columns
+        { 2, 5, "1:drums,0,0|2:bass,1,1|3:keys,0,2|4:fx,1,0|5:vox,0,1" },   // same sort, two columns
+        { 1, 5, "1:drums,1,1|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,0,0" },   // two columns
+    };
+    const juce::String original ("1:drums,0,0|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,1");
+
+    auto stored = [] (Library& lib)
+    {
+        return rows (lib.file, "SELECT id || ':' || name || ',' || col || ',' || sort FROM tags WHERE deleted=0 ORDER BY id").joinIntoString ("|");
+    };
+
+    auto shown = [] (Library& lib)
+    {
+        juce::StringArray texts;
+        for (int id = 1; id <= 5; ++id)
+            if (auto* t = lib.model->getTagCollection().findTag (id))
+                texts.add (juce::String (id) + ":" + t->getName() + "," + juce::String (t->getCol()) + "," + juce::String (t->getSort()));
+        return texts.joinIntoString ("|");
     };
 
     for (const auto& c : cases)
@@ -354,20 +369,26 @@ TEST (Tag, FlipTagsExchangesSortValues)
         SCOPED_TRACE (c.expected);
         Library lib;
         juce::UndoManager history;
-        auto* cell = lib.model->getTagCollection().findTag (c.a);
-        auto* dropped = lib.model->getTagCollection().findTag (c.b);
-        Tag cellOld (*cell);
 
-        history.beginNewTransaction ("flip tags");
-        history.perform (new Tag::UndoableChange (*cell, *dropped));
-        history.perform (new Tag::UndoableChange (*dropped, cellOld));
+        ASSERT_TRUE (Tag::flip (*lib.model->getTagCollection().findTag (c.a), *lib.model->getTagCollection().findTag (c.b), &history));
+        EXPECT_EQ (stored (lib), juce::String (c.expected));
+        EXPECT_EQ (shown (lib), juce::String (c.expected));
+        EXPECT_EQ (history.getUndoDescription(), "flip tags");
 
-        const auto text = rows (lib.file, "SELECT id || ':' || name || ',' || col || ',' || sort FROM tags WHERE deleted=0 ORDER BY id").joinIntoString ("|");
-        EXPECT_EQ (text, juce::String (c.expected));
+        // A reload (a new model on the same file) shows the swap.
+        lib.model.reset();
+        lib.model = std::make_unique<Kestrelo> (lib.file);
+        lib.waitForSearch();
+        EXPECT_EQ (shown (lib), juce::String (c.expected));
 
-        ASSERT_TRUE (history.undo());
-        EXPECT_EQ (rows (lib.file, "SELECT id || ':' || name || ',' || col || ',' || sort FROM tags WHERE deleted=0 ORDER BY id").joinIntoString ("|"),
-                   "1:drums,0,0|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,1");
+        // One undo reverts both (the action finds its tags by id in the reloaded grid).
+        Library again;
+        juce::UndoManager history2;
+        ASSERT_TRUE (Tag::flip (*again.model->getTagCollection().findTag (c.a), *again.model->getTagCollection().findTag (c.b), &history2));
+        ASSERT_TRUE (history2.undo());
+        EXPECT_EQ (stored (again), original);
+        EXPECT_EQ (shown (again), original);
+        EXPECT_FALSE (history2.canUndo());
     }
 }
 
