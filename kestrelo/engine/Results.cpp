@@ -42,14 +42,23 @@ bool RetiredItems::deleteSome()
     const auto start = juce::Time::getMillisecondCounterHiRes();
     auto spent = [start] { return juce::Time::getMillisecondCounterHiRes() - start; };
 
+    // Each item leaves its map as it is deleted, so that no map ever has to free all its
+    // entries at once.
     while (! waiting.isEmpty() && spent() < budgetMs)
     {
-        const int n = juce::jmin (256, waiting.size());
-        waiting.removeRange (waiting.size() - n, n, true);
+        for (int i = juce::jmin (256, waiting.size()); --i >= 0;)
+        {
+            const int id = waiting.getLast()->getId();
+
+            for (auto* map : maps)
+                map->remove (id);
+
+            waiting.removeLast();
+        }
     }
 
-    while (! maps.isEmpty() && spent() < budgetMs)
-        maps.removeLast();
+    if (waiting.isEmpty() && spent() < budgetMs)
+        maps.clear (true);
 
     return ! waiting.isEmpty() || ! maps.isEmpty();
 }

@@ -137,6 +137,9 @@ public:
         (juce::Time::getMillisecondCounterHiRes). */
     double getLastRowTime() const noexcept               { return lastRowTime.load(); }
 
+    /** The number of items of earlier searches still waiting to be deleted. */
+    int getNumRetiredWaiting() const noexcept            { return retired.getNumWaiting(); }
+
     /** The number of searches that ran to their last row. */
     int getNumCompletedSearches() const noexcept         { return numCompleted.load(); }
 

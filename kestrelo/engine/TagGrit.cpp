@@ -38,7 +38,10 @@ juce::Array<int> TagGrit::getSelectedTagIds() const
 void TagGrit::updateCounts (bool all)
 {
     if (all)
+    {
         countAllPending = true;
+        countAllAskedSincePost = true;
+    }
 
     updater.triggerAsyncUpdate();
 }
@@ -63,6 +66,7 @@ void TagGrit::postCountRequest()
     request.generation = ++countGeneration;
     request.path = database != nullptr ? database->getFilePath() : juce::String();
     request.all = countAllPending;
+    countAllAskedSincePost = false;
     request.searchClause = model->buildSearchClause (true);
     request.tagIds = getSelectedTagIds();
 
@@ -82,7 +86,9 @@ void TagGrit::takeCounts()
 
     ++numRecounts;
 
-    if (result->all)
+    // The library counts are wanted until a request made after the last wish has brought
+    // them.
+    if (result->all && ! countAllAskedSincePost)
         countAllPending = false;
 
     if (result->allCounted)

@@ -119,7 +119,7 @@ private:
     Kestrelo* model;
     int numRecounts = 0;
     int countGeneration = 0;
-    bool countAllPending = false;
+    bool countAllPending = false, countAllAskedSincePost = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TagGrit)
     CountUpdater updater { *this };

@@ -121,7 +121,8 @@ TEST (TagGrit, CountsOfTheLibraryAndOfTheSearch)
 {
     Library lib;
     auto& grid = lib.model->getTagGrit();
-    EXPECT_TRUE (testing_support::pumpUntil ([&] { return grid.getNumRecounts() > 0; }));
+    ASSERT_TRUE (grid.waitForCounts());
+    EXPECT_GT (grid.getNumRecounts(), 0);
 
     auto& all = grid.getAllCounts();
     EXPECT_EQ (all.getCount (1), 2);      // kick, snare (the deleted file does not count)
@@ -133,7 +134,7 @@ TEST (TagGrit, CountsOfTheLibraryAndOfTheSearch)
     lib.selectTags ({ 4 });
     lib.model->getSearchText().setName ("pad");
     lib.waitForSearch();
-    EXPECT_TRUE (testing_support::pumpUntil ([&] { return grid.getSelectionCounts().getCount (3) == 1; }));
+    ASSERT_TRUE (grid.waitForCounts());
 
     auto& search = grid.getSelectionCounts();
     EXPECT_EQ (search.getCount (4), 1);
@@ -168,6 +169,54 @@ TEST (TagGrit, ManyRequestsCauseOneRecount)
     grid.updateCounts (true);
     testing_support::pumpMessages (50);
     EXPECT_EQ (grid.getAllCounts().getCount (5), 2);
+}
+
+TEST (TagGrit, CountsComeFromTheCountingThreadAndOnlyTheNewestRequestIsHandedOn)
+{
+    Library lib;
+    ASSERT_TRUE (lib.model->getTagGrit().waitForCounts());
+
+    // Requests posted faster than they are counted: only the newest one's counts are handed on.
+    int ready = 0;
+    TagCountThread thread ([&ready] { ++ready; });
+    TagCountThread::Request request;
+    request.path = lib.file.getFullPathName();
+    request.searchClause = lib.model->buildSearchClause (true);
+
+    for (int generation = 1; generation <= 5; ++generation)
+    {
+        request.generation = generation;
+        request.tagIds = { generation == 5 ? 4 : 1 };
+        thread.post (request);
+    }
+
+    ASSERT_TRUE (thread.waitUntilIdle (10000));
+    auto result = thread.takeResult();
+    ASSERT_NE (result, nullptr);
+    EXPECT_EQ (result->generation, 5);
+    EXPECT_TRUE (result->searchCounted);
+    EXPECT_EQ (result->searchCounts[4], 2);     // snare and pad carry fx
+    EXPECT_EQ (result->searchCounts[1], 1);
+    EXPECT_EQ (thread.takeResult(), nullptr);
+    EXPECT_GE (ready, 1);
+
+    // The grid shows the counts of the filter last set, however the requests overlapped.
+    auto& grid = lib.model->getTagGrit();
+    const char* texts[] = { "a", "s", "pad", "k", "" };
+
+    for (auto* text : texts)
+    {
+        lib.model->getSearchText().setName (text);
+        testing_support::pumpMessages (1);
+    }
+
+    lib.selectTags ({ 4 });
+    lib.waitForSearch();
+    ASSERT_TRUE (grid.waitForCounts());
+    EXPECT_EQ (grid.getSelectionCounts().getCount (4), 2);
+    EXPECT_EQ (grid.getSelectionCounts().getCount (3), 1);
+    EXPECT_EQ (grid.getSelectionCounts().getCount (1), 1);
+    EXPECT_EQ (grid.getSelectionCounts().getCount (0), 0);
 }
 
 TEST (TagGrit, AFailingCountKeepsTheCounts)
