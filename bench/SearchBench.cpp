@@ -399,7 +399,7 @@ namespace
         auto& results = model.getResults();
         auto& grid = model.getTagGrit();
         auto* wav = model.findTypeFilter ("WAV file");
-        std::vector<double> drains, firstRows;
+        std::vector<double> drains, changes, later, firstRows;
         bool flip = false;
 
         for (auto _ : state)
@@ -419,7 +419,7 @@ namespace
                 case Change::typeFilter:     wav->setValue (flip ? 1.0 : 0.0, nullptr); break;
             }
 
-            double longest = nowMs() - start;
+            const double changeMs = nowMs() - start;
             double firstRow = 0.0;
 
             auto finished = [&]
@@ -432,7 +432,10 @@ namespace
                          && results.getNumRetiredWaiting() == 0;
             };
 
-            longest = juce::jmax (longest, longestDrain (finished));
+            const double drainMs = longestDrain (finished);
+            const double longest = juce::jmax (changeMs, drainMs);
+            changes.push_back (changeMs);
+            later.push_back (drainMs);
             drains.push_back (longest);
 
             if (firstRow > 0.0)
@@ -447,11 +450,15 @@ namespace
 
         const auto worst = *std::max_element (drains.begin(), drains.end());
         state.counters["worst_ms"] = worst;
+        state.counters["change_ms"] = *std::max_element (changes.begin(), changes.end());
+        state.counters["later_ms"] = *std::max_element (later.begin(), later.end());
 
         if (change == Change::searchText && ! firstRows.empty())
             state.counters["first_row_ms"] = median (firstRows);
 
-        state.SetLabel ((juce::String ("longest drain ") + juce::String (worst, 3) + " ms (limit 8 ms) "
+        state.SetLabel ((juce::String ("longest drain ") + juce::String (worst, 3) + " ms (limit 8 ms; the change itself "
+                          + juce::String (state.counters["change_ms"].value, 1) + " ms, later drains "
+                          + juce::String (state.counters["later_ms"].value, 1) + " ms) "
                           + (change == Change::searchText && ! firstRows.empty()
                                ? "first key to first row " + juce::String (median (firstRows), 1) + " ms (median) " : juce::String())
                           + (worst < 8.0 ? "ok" : "OVER")).toStdString());

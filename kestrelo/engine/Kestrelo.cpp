@@ -462,6 +462,9 @@ void Kestrelo::selectionChanged (juce::ModifierKeys modifiers, bool force)
 {
     selectedIds.clearQuick();
 
+    // Without a selection the results lock is not needed: the worker may hold it while it
+    // takes a batch of rows.
+    if (! results.getSelectedRows().isEmpty())
     {
         const juce::ScopedLock sl (results.getLock());
         const auto& rows = results.getSelectedRows();

@@ -18,8 +18,18 @@ void RetiredItems::retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& 
     if (items.isEmpty() && itemsById.size() == 0)
         return;
 
-    for (auto* item : items)
-        item->detachWeakReferences();
+    // Each item lies somewhere else in memory: fetching a few ahead lets those reads overlap
+    // instead of waiting for each one in turn (a large set is visited many times faster).
+    constexpr int ahead = 16;
+    const int n = items.size();
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (i + ahead < n)
+            items.getUnchecked (i + ahead)->prefetchWeakReferences();
+
+        items.getUnchecked (i)->detachWeakReferences();
+    }
 
     waiting.addArray (items);
     items.clear (false);
@@ -501,8 +511,9 @@ void Results::run()
         constexpr size_t batchSize = 256;
         constexpr juce::uint32 maxBatchAgeMs = 20;
 
-        // A search mostly finds about as many files as the one before it: room for that many
-        // spares the growing of the list and the map row by row.
+        // A search finds no more files than the largest search of the library before it: room
+        // for that many spares growing the list and rehashing the map under the results lock,
+        // which the message thread would wait for.
         if (! refreshing)
         {
             const juce::ScopedLock sl (getLock());
@@ -572,7 +583,7 @@ void Results::run()
 
     if (rc == SQLITE_DONE)
     {
-        lastNumFiles = numRows.load();
+        lastNumFiles = juce::jmax (lastNumFiles.load(), numRows.load());
         ++numCompleted;
     }
 

@@ -32,10 +32,12 @@ public:
     int getNumWaiting() const noexcept                   { return waiting.size(); }
 
     /** The longest time one tick spends deleting, in milliseconds. */
-    static constexpr double budgetMs = 3.0;
+    static constexpr double budgetMs = 2.0;
 
-    /** The milliseconds between two ticks, in which input is read. */
-    static constexpr int intervalMs = 2;
+    /** The milliseconds from one tick to the next. They must well exceed the budget: JUCE's
+        timer thread posts a tick that is due at once, and a tick posted while the message
+        loop is still busy runs in the same pass, before any input. */
+    static constexpr int intervalMs = 10;
 
     /** Deletes items (and maps) for at most budgetMs; true when some are left. */
     bool deleteSome();
@@ -195,7 +197,7 @@ private:
     void closeKeptConnection();
     std::atomic<int> lastResultCode { SQLITE_OK };
     std::atomic<int> numCompleted { 0 };
-    std::atomic<int> lastNumFiles { 0 };
+    std::atomic<int> lastNumFiles { 0 };     // the most files a search of this set has found
     std::atomic<double> lastRowTime { 0.0 };
     bool refreshing = false;
     juce::WaitableEvent workerDone { true };

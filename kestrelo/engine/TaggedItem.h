@@ -82,6 +82,9 @@ public:
         that has left the result set and waits to be deleted. */
     void detachWeakReferences()                          { masterReference.clear(); }
 
+    /** Asks the processor to fetch what detachWeakReferences reads, ahead of the call. */
+    void prefetchWeakReferences() const noexcept         { __builtin_prefetch (&masterReference, 1); }
+
     /** The type text as stored, without loading the row. */
     const juce::String& getStoredType() const noexcept   { return type; }
 
