@@ -34,6 +34,11 @@ awk '
             fig = sprintf ("%.1f ms (one batch)", v["batch_ms"]); base = sprintf ("%.1f ms (one query per row)", v["per_row_ms"]); ratio = v["batch_ms"] / v["per_row_ms"]
         } else if ("index_ms" in v) {
             fig = sprintf ("%.3f ms (with the tag index)", v["index_ms"]); base = sprintf ("%.3f ms (without it)", v["no_index_ms"]); ratio = v["index_ms"] / v["no_index_ms"]
+        } else if ("look_ms" in v) {
+            fig = sprintf ("%.3f ms", v["look_ms"]); base = sprintf ("%.3f ms (plain fills and texts of the same cells)", v["plain_ms"]); ratio = v["look_ms"] / v["plain_ms"]
+        } else if ("cached_us" in v) {
+            printf "| %s (path fill) | %.2f us | %.2f us (the cached path filled) | %.3f | %s |\n", name, v["cached_us"], v["path_us"], v["cached_us"] / v["path_us"], "-"
+            fig = sprintf ("%.2f us", v["cached_us"]); base = sprintf ("%.2f us (path data parsed and filled)", v["uncached_us"]); ratio = v["cached_us"] / v["uncached_us"]
         } else if ("worst_ms" in v) {
             fig = sprintf ("%.3f ms (worst)", v["worst_ms"]); base = "-"; ratio = "-"
         } else {

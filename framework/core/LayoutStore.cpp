@@ -2,10 +2,28 @@
 #include "LayoutSlotProvider.h"
 #include "OverLayComponent.h"
 
+/** Hears the deletion of the modal component, wherever it comes from. */
+struct LayoutStore::ModalWatcher : public juce::ComponentListener
+{
+    explicit ModalWatcher (LayoutStore& s) : store (s) {}
+
+    void componentBeingDeleted (juce::Component& component) override
+    {
+        store.modalComponentDeleted (component);
+    }
+
+    LayoutStore& store;
+};
+
+LayoutStore::LayoutStore()
+    : modalWatcher (std::make_unique<ModalWatcher> (*this))
+{
+}
+
 LayoutStore::~LayoutStore()
 {
     masterReference.clear();
-    modalComponent.reset();
+    deleteModalComponent();
 }
 
 void LayoutStore::setSlot (const juce::String& slotName, juce::Component* component)
@@ -23,20 +41,46 @@ OverLayComponent* LayoutStore::getOverlay (const juce::String& slotName) const
 
 void LayoutStore::addProvider (LayoutSlotProvider* provider)
 {
-    if (provider != nullptr && modalOwner != nullptr && modalComponent != nullptr)
-        modalComponent->addComponentListener (provider);   // a listener is never added twice
+    if (provider != nullptr && modalComponent != nullptr)
+        provider->getModalBackdrop().watchModal (modalComponent);
 }
 
 void LayoutStore::removeProvider (LayoutSlotProvider* provider)
 {
-    if (provider != nullptr && modalComponent != nullptr)
-        modalComponent->removeComponentListener (provider);
+    if (provider != nullptr)
+        provider->getModalBackdrop().watchModal (nullptr);
 }
 
 void LayoutStore::setModalComponent (juce::Component* component)
 {
-    if (component != modalComponent.get())
-        modalComponent.reset (component);
+    if (component == modalComponent.getComponent())
+        return;
+
+    std::unique_ptr<juce::Component> previous (modalComponent.getComponent());
+
+    if (previous != nullptr)
+        previous->removeComponentListener (modalWatcher.get());
+
+    modalComponent = component;
+
+    if (component != nullptr)
+        component->addComponentListener (modalWatcher.get());
+}
+
+void LayoutStore::deleteModalComponent()
+{
+    setModalComponent (nullptr);
+}
+
+void LayoutStore::modalComponentDeleted (juce::Component& component)
+{
+    if (&component != modalComponent.getComponent())
+        return;
+
+    // Deleted by someone else: nothing is open any more.
+    modalComponent = nullptr;
+    modalOwner = nullptr;
+    modalSlotName.clear();
 }
 
 void LayoutStore::showIn (LayoutSlotProvider* provider)
@@ -52,14 +96,16 @@ void LayoutStore::showIn (LayoutSlotProvider* provider)
 
     for (auto& entry : entries)
         if (auto* overlay = dynamic_cast<OverLayComponent*> (entry.second.get()))
-            if (provider->getSlotComponent (entry.first) != nullptr)
+            if (provider->hasSlot (entry.first))
                 provider->placeOverlay (overlay, entry.first);
 
-    if (auto* modal = modalComponent.get())
-    {
-        modal->addComponentListener (provider);
+    provider->attachToOwner();
 
+    if (auto* modal = modalComponent.getComponent())
+    {
         auto& backdrop = provider->getModalBackdrop();
+        backdrop.watchModal (modal);
+        modal->setVisible (true);
         backdrop.addAndMakeVisible (modal);
         backdrop.resized();
         backdrop.fadeIn();

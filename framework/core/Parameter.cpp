@@ -303,6 +303,28 @@ void Parameter::removeListener (ParameterListener* listener)
     listener->listenedTo.removeAllInstancesOf (this);
 }
 
+void Parameter::addPressListener (ParameterPressListener* listener)
+{
+    if (listener != nullptr && ! getPressListeners().contains (listener))
+        pressListeners.add (listener);
+}
+
+void Parameter::removePressListener (ParameterPressListener* listener)
+{
+    pressListeners.removeIf ([listener] (auto& l) { return l == nullptr || l.get() == listener; });
+}
+
+juce::Array<ParameterPressListener*> Parameter::getPressListeners() const
+{
+    juce::Array<ParameterPressListener*> alive;
+
+    for (auto& l : pressListeners)
+        if (auto* listener = l.get())
+            alive.add (listener);
+
+    return alive;
+}
+
 void Parameter::parameterChanged (Parameter* source, juce::UndoManager* history)
 {
     if (source != nullptr)

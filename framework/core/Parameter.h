@@ -157,6 +157,15 @@ public:
     /** The number of listeners. */
     int getNumListeners() const noexcept                 { return listeners.size(); }
 
+    /** Adds a press listener (held weakly, once). */
+    void addPressListener (ParameterPressListener* listener);
+
+    /** Removes a press listener. */
+    void removePressListener (ParameterPressListener* listener);
+
+    /** The press listeners still alive, in the order they were added. */
+    juce::Array<ParameterPressListener*> getPressListeners() const;
+
     /** The help key, else the name with its first character upper-cased. */
     juce::String getHelpKey();
     void setHelpKey (const juce::String& newHelpKey)     { helpKey = newHelpKey; }
@@ -251,6 +260,7 @@ private:
     juce::WeakReference<ParameterTextReader> textReader;
     juce::OwnedArray<ParameterOption> options;
     juce::Array<ParameterListener*> listeners;
+    juce::Array<juce::WeakReference<ParameterPressListener>> pressListeners;
     bool ignoreOptions = false;
     bool optionMenu = true;
     bool locked = false;

@@ -28,3 +28,8 @@ ParameterTextReader::~ParameterTextReader()
 {
     masterReference.clear();
 }
+
+ParameterPressListener::~ParameterPressListener()
+{
+    masterReference.clear();
+}

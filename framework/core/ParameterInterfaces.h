@@ -70,3 +70,21 @@ public:
     /** True when the handler dealt with the choice; the value is then not set. */
     virtual bool optionChosen (Parameter* parameter, ParameterOption* option) = 0;
 };
+
+//==============================================================================
+/** Hears presses and releases of the sliders that show a parameter
+    (Parameter::addPressListener). The parameter holds it weakly. */
+class ParameterPressListener
+{
+public:
+    virtual ~ParameterPressListener();
+
+    /** A slider showing the parameter was pressed. */
+    virtual void parameterPressed (Parameter* parameter, const juce::MouseEvent& event) = 0;
+
+    /** A slider showing the parameter was released. */
+    virtual void parameterReleased (Parameter* parameter, const juce::MouseEvent& event) = 0;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ParameterPressListener)
+};

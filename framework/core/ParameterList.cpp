@@ -2,6 +2,11 @@
 
 ParameterList::ParameterList() = default;
 
+ParameterSource::~ParameterSource()
+{
+    masterReference.clear();
+}
+
 ParameterList::~ParameterList()
 {
     masterReference.clear();

@@ -6,13 +6,16 @@
 class ParameterSource : public virtual juce::ChangeBroadcaster
 {
 public:
-    ~ParameterSource() override = default;
+    ~ParameterSource() override;
 
     /** The number of parameters offered. */
     virtual int getNumParameters() = 0;
 
     /** The parameter at index, or nullptr when index is out of range. */
     virtual Parameter* getParameter (int index) = 0;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ParameterSource)
 };
 
 //==============================================================================

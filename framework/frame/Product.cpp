@@ -4,6 +4,8 @@
 #include "DocTool.h"
 #include "MorvFrame.h"
 #include "ParameterPropertyComp.h"
+#include "ParameterSourceGUI.h"
+#include "StatusBar.h"
 #include "Translate.h"
 
 Product::Product (MorvFrame& hostFrame, const juce::String& productName)
@@ -11,9 +13,8 @@ Product::Product (MorvFrame& hostFrame, const juce::String& productName)
 {
     SimpleNamableObject::setName (productName);
 
-    // The help texts of this product: the store is emptied here and filled by the editor
-    // layer from "help.txt" of the maker's and of the product's folder.
-    DocTool::getInstance()->clear();
+    // The help texts: the maker's "help.txt", then the product's, which overrides it.
+    initHelpPaths (this);
 
     uiState = std::make_unique<juce::XmlElement> ("uistate");
 
@@ -51,6 +52,16 @@ MorvFrame* Product::getFrame()
     return frame.get();
 }
 
+juce::Component* Product::createStatusBar()
+{
+    return new StatusBar();
+}
+
+juce::Component* Product::createEditor()
+{
+    return new ParameterSourceGUI (this);
+}
+
 juce::Rectangle<float> Product::getPreferredEditorSize()
 {
     return { 0.0f, 0.0f, 900.0f, 556.2305908203125f };
@@ -77,7 +88,7 @@ juce::File Product::getDefaultStateFile()
 }
 
 //==============================================================================
-std::unique_ptr<Preset> Product::createPreset (const juce::String&, int xmlMode)
+std::unique_ptr<Preset> Product::createPreset (PresetListBase*, int xmlMode)
 {
     auto preset = std::make_unique<Preset> (getName(), (double) getVersion());
 
@@ -131,7 +142,7 @@ juce::Result Product::writeDefaultState()
 
     const auto result = [&]
     {
-        auto preset = createPreset ({}, 1);
+        auto preset = createPreset (nullptr, 1);
         addToParentXml (*preset, 0);
 
         juce::XmlElement::TextFormat format;

@@ -51,8 +51,9 @@ public:
     /** The version as a single-precision number (1.9f). */
     virtual float getVersion()                             { return (float) getVersionNumber(); }
 
-    /** A new editor for the product, owned by the caller (none in the base). */
-    virtual juce::Component* createEditor()                { return nullptr; }
+    /** A new editor for the product, owned by the caller: in the base a ParameterSourceGUI
+        with one slider per parameter of the product. */
+    virtual juce::Component* createEditor();
 
     virtual void prepareToPlay (double sampleRate, int blockSize) = 0;
     virtual void releaseResources() = 0;
@@ -66,9 +67,8 @@ public:
     /** 0, 0, 900 by 556.2305908203125. */
     virtual juce::Rectangle<float> getPreferredEditorSize();
 
-    /** The help bar for the frame editor, owned by the caller; none until the editor layer
-        provides it. */
-    virtual juce::Component* createStatusBar()             { return nullptr; }
+    /** The help bar for the frame editor (a new StatusBar), owned by the caller. */
+    virtual juce::Component* createStatusBar();
 
     /** The toolbar for the frame editor, owned by the caller; none until the editor layer
         provides it. */
@@ -79,7 +79,7 @@ public:
 
     /** The product's preset list (saved in the frame state in place of the frame's
         parameter list), or nullptr: no product has one. */
-    virtual XmlAble* getPresetList()                       { return nullptr; }
+    virtual PresetListBase* getPresetList()                { return nullptr; }
 
     /** Saves the current state as the default: writes at once when "default.xml" does not
         exist yet, otherwise asks "overwrite current settings?" through the dialog service
@@ -105,11 +105,9 @@ public:
     static double getVersionNumber();
 
     /** The default preset: the product's name and version, the frame's parameter list (mode
-        1), "openGL" (mode m) and a copy of "uistate" as the last child. */
-    virtual std::unique_ptr<Preset> createPreset (const juce::String& presetName, int mode);
-
-    /** PresetSource: createPreset ("", 1). */
-    std::unique_ptr<Preset> createPreset() override        { return createPreset ({}, 1); }
+        1), "openGL" (mode m) and a copy of "uistate" as the last child. The asking list is
+        not used. */
+    std::unique_ptr<Preset> createPreset (PresetListBase* list, int mode) override;
 
     /** Applies a preset or default state: the frame's parameter list, "uistate" when the
         element has one, "openGL", then the product's own reader. */

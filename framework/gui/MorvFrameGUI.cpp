@@ -1,10 +1,15 @@
 #include "MorvFrameGUI.h"
 #include "MorvFrame.h"
 #include "Product.h"
+#include "TarrowLook.h"
 
 MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
     : juce::AudioProcessorEditor (f), frame (&f)
 {
+    // Every component of the program paints through the framework's look; it leaves the
+    // desktop's default again when it is deleted at shut-down.
+    juce::LookAndFeel::setDefaultLookAndFeel (TarrowLook::getInstance());
+
     // The size is read first: every resize below writes the editor's size back to the frame.
     const int w = f.getGuiW(), h = f.getGuiH();
 

@@ -2,16 +2,19 @@
 
 #include <JuceHeader.h>
 #include "ObjectInterfaces.h"
+#include "AudioDragAndDropContainer.h"
 
 class MorvFrame;
 
 /** The frame's editor as the host sees it: the product's editor filling the window, sized
     from the frame's guiw and guih, writing the size back when the host or the user resizes
-    it. It answers the frame's undo history and lock to the components inside it.
+    it. It answers the frame's undo history and lock to the components inside it, and it is
+    the drag container of everything inside it.
 
     The toolbar and the status bar join it once the editor layer provides them.
 */
 class MorvFrameGUI : public juce::AudioProcessorEditor,
+                     public AudioDragAndDropContainer,
                      public HistorySource,
                      public LockSource
 {

@@ -3,7 +3,8 @@
 #include "ParameterSlider.h"
 
 /** A settings row titled with a parameter's title that edits the parameter with a slider
-    showing its value text. The settings page owns it. */
+    showing its value text in the right third of the row. The row, not the slider, carries
+    the parameter's help key as its component id. The settings page owns it. */
 class ParameterPropertyComp : public juce::PropertyComponent
 {
 public:

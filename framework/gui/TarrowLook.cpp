@@ -1,9 +1,470 @@
 #include "TarrowLook.h"
+#include "IconButton.h"
+#include "SVGIcon.h"
 
-TarrowLook::TarrowLook() = default;
+namespace
+{
+    constexpr float defaultCorner = 5.0f;
+    constexpr float bevelDepth = 10.0f;
+
+    juce::ColourGradient verticalGradient (juce::Colour top, float y0, juce::Colour bottom, float y1)
+    {
+        return juce::ColourGradient (top, 0.0f, y0, bottom, 0.0f, y1, false);
+    }
+}
+
+TarrowLook::TarrowLook()
+{
+    setColour (juce::ListBox::textColourId, whiteColour);
+    setColour (juce::TextEditor::highlightColourId, accentColour);
+    setColour (juce::ListBox::backgroundColourId, juce::Colour (0x00000000));
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, accentColour);
+    setColour (juce::PopupMenu::highlightedTextColourId, whiteColour);
+    setColour (juce::PopupMenu::textColourId, whiteColour);
+    setColour (juce::PopupMenu::headerTextColourId, whiteColour);
+
+    juce::Path arrow;
+    arrow.startNewSubPath (0.0f, 0.0f);
+    arrow.lineTo (7.5f, 15.0f);
+    arrow.lineTo (15.0f, 0.0f);
+    arrow.closeSubPath();
+    arrowPath = arrow.createPathWithRoundedCorners (5.0f);
+}
 
 TarrowLook::~TarrowLook()
 {
+    // The desktop outlives this object (see DesktopBeforeLook), so asking it is safe here.
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void TarrowLook::drawPanel (juce::Graphics& g, float x, float y, float w, float h,
+                            float depth, float corner, juce::Colour colour) const
+{
+    const auto c = colour == juce::Colours::transparentWhite ? baseColour : colour;
+    corner = corner < 0.0f ? defaultCorner : corner;
+
+    const auto dark = c.withMultipliedBrightness (0.5f);
+    const auto mid = c.withMultipliedBrightness (1.5f);
+    const auto bright = c.withMultipliedBrightness (2.0f);
+    const juce::Rectangle<float> r (x, y, w, h);
+    const bool raised = depth > 0.0f;
+    const float s = juce::jmin (std::abs (depth), h);
+
+    g.setGradientFill (raised ? verticalGradient (mid, y, dark, y + h)
+                              : verticalGradient (dark, y, mid, y + h));
+    g.drawRoundedRectangle (r, corner, 1.0f);
+
+    if (s <= 0.0f)
+        return;
+
+    // Each shading gradient is transparent beyond its depth, so only that band of the
+    // rounded rectangle is filled.
+    auto shade = [&] (juce::ColourGradient gradient, juce::Rectangle<float> band)
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (band.getSmallestIntegerContainer());
+        g.setGradientFill (gradient);
+        g.fillRoundedRectangle (r, corner);
+    };
+
+    if (raised)
+    {
+        shade (verticalGradient (dark.withAlpha (0.0f), y + h - s, dark.withAlpha (0.2f), y + h), r.withTop (y + h - s));
+        shade (verticalGradient (bright.withAlpha (0.2f), y, bright.withAlpha (0.0f), y + s), r.withHeight (s));
+    }
+    else
+    {
+        shade (verticalGradient (dark.withAlpha (0.1f), y, dark.withAlpha (0.0f), y + s), r.withHeight (s));
+    }
+}
+
+void TarrowLook::drawPanel (juce::Graphics& g, juce::Rectangle<float> area,
+                            float depth, float corner, juce::Colour colour) const
+{
+    drawPanel (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), depth, corner, colour);
+}
+
+void TarrowLook::fillRoundedBox (juce::Graphics& g, float x, float y, float w, float h,
+                                 juce::Colour colour, float corner) const
+{
+    g.setColour (colour);
+    g.fillRoundedRectangle (x, y, w, h, corner < 0.0f ? defaultCorner : corner);
+}
+
+void TarrowLook::drawFittedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                                 juce::Justification justification, float minimumHorizontalScale,
+                                 float fontHeight) const
+{
+    const auto r = area.reduced (2.0f);
+
+    if (minimumHorizontalScale != 1.0f)
+        g.setFont (getScaledFont (juce::jmin (r.getWidth(), r.getHeight())));
+
+    if (fontHeight >= 0.0f)
+        g.setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, fontHeight)));
+
+    g.setColour (whiteColour);
+
+    if (r.getWidth() < r.getHeight())
+    {
+        // Turned a quarter turn clockwise: the box (x, y, height, width) lands on r, its top
+        // edge along r's right edge, so the text reads downwards.
+        juce::Graphics::ScopedSaveState state (g);
+        g.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi)
+                            .translated (r.getRight() + r.getY(), r.getY() - r.getX()));
+        g.drawText (text, juce::Rectangle<float> (r.getX(), r.getY(), r.getHeight(), r.getWidth()),
+                    justification, true);
+        return;
+    }
+
+    const float lineHeight = minimumHorizontalScale != 1.0f ? (float) unitSize : g.getCurrentFont().getHeight();
+    const int lines = juce::jmax (1, juce::roundToInt (r.getHeight() / lineHeight));
+    g.drawFittedText (text, r.getSmallestIntegerContainer(), justification, lines, minimumHorizontalScale);
+}
+
+juce::Font TarrowLook::getScaledFont (float h) const
+{
+    if (h <= 0.0f)
+        h = (float) unitSize;
+
+    return juce::Font (juce::jmin (0.8f * h, 12.0f));
+}
+
+void TarrowLook::drawBevel (juce::Graphics& g, int w, int h, bool sunken) const
+{
+    drawPanel (g, 0.0f, 0.0f, (float) w, (float) h, sunken ? -bevelDepth : bevelDepth, defaultCorner, baseColour);
+}
+
+//==============================================================================
+void TarrowLook::drawScrollbarButton (juce::Graphics& g, juce::ScrollBar&, int width, int height,
+                                      int buttonDirection, bool, bool isMouseOverButton, bool isButtonDown)
+{
+    g.setColour (whiteColour);
+    juce::Path p;
+
+    if (buttonDirection == 0)
+        p.addTriangle ((float) (width / 2), 0.0f, (float) width, (float) height, 0.0f, (float) height);
+    else if (buttonDirection == 2)
+        p.addTriangle (0.0f, 0.0f, (float) (width / 2), (float) height, (float) width, 0.0f);
+
+    if (! p.isEmpty())
+    {
+        p = p.createPathWithRoundedCorners (5.0f);
+        const auto fit = p.getTransformToScaleToFit (2.0f, 2.0f, (float) width - 4.0f, (float) height - 4.0f,
+                                                     true, juce::Justification::centred);
+
+        if (isButtonDown || isMouseOverButton)
+            g.fillPath (p, fit);
+        else
+            g.strokePath (p, juce::PathStrokeType (1.0f), fit);
+    }
+
+    drawBevel (g, width, height);
+}
+
+void TarrowLook::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int y, int width, int height,
+                                bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool, bool)
+{
+    g.fillAll (baseColour.darker (0.4f));
+    drawPanel (g, (float) x, (float) y, (float) width, (float) height, 0.0f, defaultCorner, baseColour);
+
+    if (thumbSize <= 0)
+        return;
+
+    const auto thumb = isScrollbarVertical
+                         ? juce::Rectangle<int> (x, thumbStartPosition, width, thumbSize)
+                         : juce::Rectangle<int> (thumbStartPosition, y, thumbSize, height);
+    const auto t = thumb.toFloat();
+
+    fillRoundedBox (g, t.getX(), t.getY(), t.getWidth(), t.getHeight(), baseColour, defaultCorner);
+    drawPanel (g, t, bevelDepth, defaultCorner, baseColour);
+}
+
+int TarrowLook::getDefaultScrollbarWidth()                         { return unitSize; }
+int TarrowLook::getScrollbarButtonSize (juce::ScrollBar&)          { return unitSize; }
+
+//==============================================================================
+void TarrowLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
+{
+    const int w = button.getWidth(), h = button.getHeight();
+    fillRoundedBox (g, 0.0f, 0.0f, (float) w, (float) h,
+                    button.getToggleState() ? accentColour : baseColour, defaultCorner);
+
+    g.setColour (lightGreyColour);
+
+    // One whole pixel row or column along each edge that joins a neighbour.
+    if (button.isConnectedOnBottom())   g.fillRect (0, h - 1, w, 1);
+    if (button.isConnectedOnTop())      g.fillRect (0, 0, w, 1);
+    if (button.isConnectedOnLeft())     g.fillRect (0, 0, 1, h);
+    if (button.isConnectedOnRight())    g.fillRect (w - 1, 0, 1, h);
+}
+
+void TarrowLook::drawButtonText (juce::Graphics& g, juce::TextButton& button,
+                                 bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    const int w = button.getWidth(), h = button.getHeight();
+    drawFittedText (g, button.getButtonText(), { 0.0f, 0.0f, (float) w, (float) h },
+                    juce::Justification::centred, 0.0f, -1.0f);
+
+    if (! button.isEnabled())
+        g.fillAll (shadeColour);
+    else if (shouldDrawButtonAsHighlighted)
+        fillRoundedBox (g, 0.0f, 0.0f, (float) w, (float) h, accentGlowColour, defaultCorner);
+
+    drawBevel (g, w, h, shouldDrawButtonAsDown);
+}
+
+void TarrowLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
+                                   bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    const int w = button.getWidth(), h = button.getHeight();
+    drawButtonBackground (g, button, baseColour, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    drawFittedText (g, button.getButtonText(), { 0.0f, 0.0f, (float) w, (float) h },
+                    juce::Justification::centred, 0.0f, -1.0f);
+    drawBevel (g, w, h);
+
+    if (shouldDrawButtonAsHighlighted)
+        fillRoundedBox (g, 0.0f, 0.0f, (float) w, (float) h, accentGlowColour, defaultCorner);
+}
+
+void TarrowLook::drawTickBox (juce::Graphics& g, juce::Component&, float x, float y, float w, float h,
+                              bool ticked, bool, bool, bool)
+{
+    const auto icon = getSpritePath (SVGIcon::getInstance(), ticked ? "checked" : "empty");
+
+    if (icon.isEmpty())
+        return;
+
+    g.setColour (accentColour);
+    g.fillPath (icon, icon.getTransformToScaleToFit (x - 5.0f, y, w, h, true, juce::Justification::centred));
+}
+
+void TarrowLook::drawDrawableButton (juce::Graphics& g, juce::DrawableButton& button,
+                                     bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    LookAndFeel_V2::drawDrawableButton (g, button, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    drawBevel (g, button.getWidth(), button.getHeight(), shouldDrawButtonAsDown);
+}
+
+//==============================================================================
+void TarrowLook::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    if (editor.isOpaque())
+        g.fillAll (darkColour);
+    else
+        fillRoundedBox (g, 0.0f, 0.0f, (float) width, (float) height, baseColour, defaultCorner);
+
+    drawBevel (g, width, height, true);
+}
+
+void TarrowLook::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor&)
+{
+    drawBevel (g, width, height, true);
+}
+
+void TarrowLook::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                               const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
+{
+    g.fillAll (darkColour);
+    textLayout.draw (g, textArea.toFloat());
+    drawBevel (g, alert.getWidth(), alert.getHeight());
+}
+
+//==============================================================================
+void TarrowLook::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    g.fillAll (baseColour);
+    drawBevel (g, width, height);
+}
+
+juce::Font TarrowLook::getPopupMenuFont()
+{
+    return getScaledFont (15.0f);
+}
+
+void TarrowLook::drawMenuBarBackground (juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
+{
+    g.fillAll (baseColour);
+}
+
+void TarrowLook::drawMenuBarItem (juce::Graphics& g, int width, int height, int, const juce::String& itemText,
+                                  bool isMouseOverItem, bool isMenuOpen, bool, juce::MenuBarComponent&)
+{
+    g.fillAll (isMouseOverItem || isMenuOpen ? juce::Colours::red : baseColour);
+    drawFittedText (g, itemText, { 1.0f, 1.0f, (float) width - 2.0f, (float) height - 2.0f },
+                    juce::Justification::centred, 0.0f, -1.0f);
+    g.drawRect (0, 0, width, height, 1);
+}
+
+//==============================================================================
+void TarrowLook::drawComboBox (juce::Graphics& g, int, int, bool isButtonDown,
+                               int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box)
+{
+    const auto fit = arrowPath.getTransformToScaleToFit ((float) buttonX + 1.0f, (float) buttonY + 1.0f,
+                                                         (float) buttonW - 2.0f, (float) buttonH - 2.0f,
+                                                         true, juce::Justification::centred);
+    g.setColour (whiteColour);
+    g.fillPath (arrowPath, fit);
+
+    if (isButtonDown)
+    {
+        g.setColour (blackColour);
+        g.fillPath (arrowPath, fit);
+    }
+
+    if (box.isMouseOverOrDragging())
+    {
+        g.setColour (accentGlowColour);
+        g.fillRect (buttonX, buttonY, buttonW, buttonH);
+    }
+
+    if (! box.isEnabled())
+        g.fillAll (shadeColour);
+
+    drawPanel (g, (float) buttonX, (float) buttonY, (float) buttonW, (float) buttonH, bevelDepth, defaultCorner, baseColour);
+}
+
+//==============================================================================
+void TarrowLook::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    if (label.isBeingEdited())
+        return;
+
+    g.setColour (whiteColour);
+
+    if (label.getMinimumHorizontalScale() == 1.0f)
+        g.setFont (label.getFont());
+
+    const int w = label.getWidth(), h = label.getHeight();
+    drawFittedText (g, label.getText(), { 0.0f, 0.0f, (float) w, (float) h }, label.getJustificationType(),
+                    label.getMinimumHorizontalScale(), label.getFont().getHeight());
+
+    if (! label.isEditableOnSingleClick() && ! label.isEditableOnDoubleClick()
+         && ! label.findColour (juce::Label::outlineColourId).isTransparent())
+        drawBevel (g, w, h);
+
+    if (! label.isEnabled())
+        fillRoundedBox (g, 0.0f, 0.0f, (float) w, (float) h, shadeColour, defaultCorner);
+}
+
+//==============================================================================
+void TarrowLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                   float, float, float, juce::Slider& slider)
+{
+    g.drawRect (x, y, width, height, 1);
+
+    const double origin = slider.getMinimum();
+    const double span = juce::jmax (0.75 * (slider.getMaximum() - origin), 0.0001);
+    const auto amount = (float) juce::jlimit (0.0, 1.0, std::abs (slider.getValue() - origin) / span);
+    g.setColour (juce::Colours::red.withAlpha (amount));
+    g.fillRect (x, y, width, height);
+
+    g.setColour (blackColour);
+    juce::String text;
+
+    if (slider.isMouseOverOrDragging())
+    {
+        const double interval = slider.getInterval();
+        const double whole = std::round (interval);
+        const bool wholeSteps = whole != 0.0 && std::abs (interval - whole) < 0.005;
+        text = juce::String (slider.getValue(), wholeSteps ? 0 : 2);
+    }
+    else
+    {
+        text = slider.getName();
+    }
+
+    g.drawFittedText (text, x, y, width, height, juce::Justification::centred, 2);
+
+    if (! slider.isEnabled())
+    {
+        g.setColour (shadeColour);
+        g.fillRect (x, y, width, height);
+        g.setColour (blackColour);
+    }
+}
+
+//==============================================================================
+void TarrowLook::fillResizableWindowBackground (juce::Graphics& g, int, int, const juce::BorderSize<int>&,
+                                                juce::ResizableWindow&)
+{
+    g.fillAll (darkColour);
+}
+
+void TarrowLook::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
+                                             int, int, const juce::Image*, bool)
+{
+    g.fillAll (baseColour);
+    drawFittedText (g, window.getName(), { 0.0f, 0.0f, (float) w, (float) h },
+                    juce::Justification::centred, 0.0f, -1.0f);
+    drawBevel (g, w, h);
+}
+
+juce::Button* TarrowLook::createDocumentWindowButton (int buttonType)
+{
+    if (buttonType == juce::DocumentWindow::closeButton)
+        return new IconButton ("close");
+
+    auto* b = new juce::TextButton (buttonType == juce::DocumentWindow::minimiseButton ? "-" : "O");
+    b->setTooltip (buttonType == juce::DocumentWindow::minimiseButton ? "minimize" : "maximize");
+    return b;
+}
+
+//==============================================================================
+int TarrowLook::getTabButtonSpaceAroundImage()       { return 0; }
+int TarrowLook::getTabButtonOverlap (int)            { return 0; }
+
+void TarrowLook::drawTabButton (juce::TabBarButton& button, juce::Graphics& g, bool, bool)
+{
+    const int w = button.getWidth(), h = button.getHeight();
+    g.setColour (button.getToggleState() ? accentColour : baseColour);
+    g.fillRect (button.getLocalBounds());
+
+    g.setFont (getScaledFont ((float) h));
+    drawFittedText (g, button.getButtonText(), { 0.0f, 0.0f, (float) w, (float) h },
+                    juce::Justification::centred, 1.0f, -1.0f);
+    drawBevel (g, w, h);
+}
+
+//==============================================================================
+void TarrowLook::drawPropertyPanelSectionHeader (juce::Graphics& g, const juce::String& name, bool isOpen,
+                                                 int width, int height)
+{
+    drawFittedText (g, (isOpen ? "- " : "+ ") + name, { 0.0f, 0.0f, (float) width, (float) height },
+                    juce::Justification::left, 0.0f, -1.0f);
+    g.fillRect (0, height - 1, width, 1);
+}
+
+void TarrowLook::drawPropertyComponentBackground (juce::Graphics&, int, int, juce::PropertyComponent&)
+{
+}
+
+void TarrowLook::drawPropertyComponentLabel (juce::Graphics& g, int width, int height, juce::PropertyComponent& component)
+{
+    drawFittedText (g, component.getName(), { 0.0f, 0.0f, (float) width, (float) height },
+                    juce::Justification::left, 0.0f, -1.0f);
+    g.fillRect (0, height - 1, width, 1);
+}
+
+juce::Rectangle<int> TarrowLook::getPropertyComponentContentPosition (juce::PropertyComponent& component)
+{
+    const int w = component.getWidth();
+    return { w - w / 3, 0, w / 3, component.getHeight() };
+}
+
+//==============================================================================
+void TarrowLook::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent&, const juce::String& columnName,
+                                        int, int width, int height, bool, bool, int)
+{
+    g.drawFittedText (columnName, 0, 0, width, height, juce::Justification::left, 1);
+}
+
+void TarrowLook::drawStretchableLayoutResizerBar (juce::Graphics& g, int w, int h, bool,
+                                                  bool isMouseOver, bool isMouseDragging)
+{
+    fillRoundedBox (g, 0.0f, 0.0f, (float) w, (float) h,
+                    isMouseDragging ? accentColour : (isMouseOver ? accentGlowColour : baseColour), defaultCorner);
+    drawBevel (g, w, h);
 }

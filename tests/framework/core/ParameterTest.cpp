@@ -479,7 +479,7 @@ TEST (ParameterText, TitlesAndHelpKeys)
     showHelp.setDisplayName ("help");
     EXPECT_EQ (showHelp.getTitle(), "help");
 
-    DocTool::getInstance()->setTitle ("ShowHelp", "Show help texts");
+    DocTool::getInstance()->addEntry ("ShowHelp", "Show help texts", {});
     EXPECT_EQ (showHelp.getTitle(), "Show help texts");
     EXPECT_EQ (showHelp.getNameText (&showHelp), "Show help texts");
     DocTool::getInstance()->clear();

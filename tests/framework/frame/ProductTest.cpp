@@ -80,7 +80,7 @@ TEST_F (ProductFiles, SettingsFileDecidesOpenGLAndItsRow)
         EXPECT_EQ (t.product->getSettings() != nullptr, c.config != nullptr && juce::String (c.config).startsWith ("<config"));
 
         const auto rows = rowNames (*t.product);
-        EXPECT_EQ (rows.contains ("openGL"), c.rowShown) << rows.joinIntoString (",");
+        EXPECT_EQ (rows.contains ("OpenGL"), c.rowShown) << rows.joinIntoString (",");
         EXPECT_EQ (rows.size(), c.rowShown ? 5 : 4);
         EXPECT_EQ (rows[1], "SaveDefault");
     }

@@ -1,0 +1,98 @@
+#include "ParameterAnalyzer.h"
+#include "ParameterSlider.h"
+#include "Parameter.h"
+#include "DocTool.h"
+#include "SVGIcon.h"
+#include "TarrowLook.h"
+
+namespace
+{
+    constexpr int presetUnitSize = 30;
+
+    juce::Font smallFont()   { return juce::Font (12.0f); }
+
+    juce::Path iconPath (const juce::String& name)
+    {
+        return ::getSpritePath (SVGIcon::getInstance(), name);
+    }
+}
+
+ParameterAnalyzer::ParameterAnalyzer (Parameter* p)
+{
+    setIcon ("star");
+    setParameter (p);
+
+    iconButton.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (iconButton);
+    titleLabel.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (titleLabel);
+
+    if (slider != nullptr)
+        addAndMakeVisible (*slider);
+
+    descriptionLabel.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (descriptionLabel);
+}
+
+ParameterAnalyzer::~ParameterAnalyzer() = default;
+
+void ParameterAnalyzer::setIcon (const juce::String& name)
+{
+    iconName = name;
+    iconButton.setShape (iconPath (name), false, true, true);
+}
+
+void ParameterAnalyzer::setParameter (Parameter* p)
+{
+    parameter = p;
+
+    if (p == nullptr)
+        return;
+
+    slider = std::make_unique<ParameterSlider> (p, juce::String(), true);
+
+    if (descriptionLabel.getParentComponent() == this)      // already built: show the new slider
+        addAndMakeVisible (*slider);
+
+    const auto parameterIcon = p->getIconName();
+    setIcon (parameterIcon.isNotEmpty() ? parameterIcon : juce::String ("start"));
+
+    const auto key = p->getHelpKey();
+    titleLabel.setText (getHelpTitle (key), juce::dontSendNotification);
+
+    description = p->getDescription();
+    fitDescription();
+    resized();
+}
+
+void ParameterAnalyzer::fitDescription()
+{
+    const int needed = (int) std::ceil (smallFont().getStringWidthFloat (description));
+    descriptionLabel.setText (needed > descriptionLabel.getWidth() ? juce::String ("...") : description,
+                              juce::dontSendNotification);
+}
+
+void ParameterAnalyzer::resized()
+{
+    if (slider == nullptr)
+        return;
+
+    const int W = getWidth(), H = getHeight();
+    const int P = presetUnitSize, U = TarrowLook::getInstance()->unitSize;
+
+    iconButton.setBounds (0, 0, H, H);
+    slider->setBounds (W - 3 * P, 0, 3 * P, H);
+
+    if (H > 2 * U)
+    {
+        titleLabel.setBounds (H, 0, W - 3 * P - H, H);
+        descriptionLabel.setBounds (H, H, W - H, 0);
+    }
+    else
+    {
+        titleLabel.setBounds (H, 0, 3 * P, H);
+        descriptionLabel.setBounds (H + 3 * P, 0, (W - 3 * P) - (H + 3 * P), H);
+    }
+
+    fitDescription();
+}

@@ -1,0 +1,8 @@
+#include "StatusBar.h"
+
+StatusBar::StatusBar()
+{
+    setComponentID ("InlineHelpBar");
+}
+
+StatusBar::~StatusBar() = default;
