@@ -152,6 +152,7 @@ void Results::startWorker()
     keptFileId = fileId;
 
     workerDone.reset();
+    ++numStarted;
 
     if (! startThread())
         workerDone.signal();

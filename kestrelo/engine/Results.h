@@ -145,6 +145,9 @@ public:
     /** The number of searches that ran to their last row. */
     int getNumCompletedSearches() const noexcept         { return numCompleted.load(); }
 
+    /** The number of workers started (each search and each refresh starts one). */
+    int getNumStartedSearches() const noexcept           { return numStarted.load(); }
+
     //==============================================================================
     int getNumRows() override                            { return numRows.load (std::memory_order_acquire); }
     void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
@@ -197,6 +200,7 @@ private:
     void closeKeptConnection();
     std::atomic<int> lastResultCode { SQLITE_OK };
     std::atomic<int> numCompleted { 0 };
+    std::atomic<int> numStarted { 0 };
     std::atomic<int> lastNumFiles { 0 };     // the most files a search of this set has found
     std::atomic<double> lastRowTime { 0.0 };
     bool refreshing = false;

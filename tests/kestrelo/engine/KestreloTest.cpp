@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "DatabaseTestSupport.h"
+#include "SearchTestSupport.h"
 #include "Kestrelo.h"
 #include "PelsoFileList.h"
 #include "DataFolders.h"
@@ -31,8 +32,7 @@ namespace
 
         void settle()
         {
-            auto& results = model->getResults();
-            EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! results.isThreadRunning(); }, 10000));
+            EXPECT_TRUE (search_test::settle (*model));
             testing_support::pumpMessages (10);
             model->flushPendingRating();
         }
