@@ -28,12 +28,16 @@ awk '
             fig = sprintf ("%.1f ms (database part)", v["db_ms"]); base = sprintf ("%.1f ms (walking the tree and opening each reader)", v["walk_readers_ms"]); ratio = v["db_ms"] / v["walk_readers_ms"]
         } else if ("overview_ms" in v) {
             fig = sprintf ("%.3f ms", v["overview_ms"]); base = sprintf ("%.3f ms (plain decode)", v["decode_ms"]); ratio = v["ratio"]
+        } else if ("node_pct" in v) {
+            fig = sprintf ("%.3f %% of a block", v["node_pct"]); base = sprintf ("%.3f %% (the player alone)", v["player_pct"]); ratio = v["node_pct"] / v["player_pct"]
         } else if ("budget_pct" in v) {
             fig = sprintf ("%.3f %% of a block", v["budget_pct"]); base = "100 % (the block in real time)"; ratio = v["budget_pct"] / 100
         } else if ("batch_ms" in v) {
             fig = sprintf ("%.1f ms (one batch)", v["batch_ms"]); base = sprintf ("%.1f ms (one query per row)", v["per_row_ms"]); ratio = v["batch_ms"] / v["per_row_ms"]
         } else if ("index_ms" in v) {
             fig = sprintf ("%.3f ms (with the tag index)", v["index_ms"]); base = sprintf ("%.3f ms (without it)", v["no_index_ms"]); ratio = v["index_ms"] / v["no_index_ms"]
+        } else if ("ours_us" in v) {
+            fig = sprintf ("%.2f us per block", v["ours_us"]); base = sprintf ("%.2f us (juce::dsp::Oversampling, float; %.2f us in double)", v["juce_us"], v["juce_double_us"]); ratio = v["ours_us"] / v["juce_us"]
         } else if ("look_ms" in v) {
             fig = sprintf ("%.3f ms", v["look_ms"]); base = sprintf ("%.3f ms (plain fills and texts of the same cells)", v["plain_ms"]); ratio = v["look_ms"] / v["plain_ms"]
         } else if ("cached_us" in v) {
