@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 #include <sqlite3.h>
 #include <atomic>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 #include "SearchQuery.h"
@@ -132,6 +133,9 @@ public:
     /** The statement of the search running or last run. */
     const SearchQuery& getQuery() const noexcept         { return query; }
 
+    /** The model the set belongs to. */
+    Kestrelo& getModel() const noexcept                  { return model; }
+
     /** The result code that ended the last search's stepping. */
     int getLastResultCode() const noexcept               { return lastResultCode.load(); }
 
@@ -147,6 +151,15 @@ public:
 
     /** The number of workers started (each search and each refresh starts one). */
     int getNumStartedSearches() const noexcept           { return numStarted.load(); }
+
+    //==============================================================================
+    /** Makes or rebinds the component of a row: called with the row and the component the
+        list box holds for it (or nullptr); answers the component to show. */
+    using RowComponentFactory = std::function<juce::Component* (int row, juce::Component* existing)>;
+
+    /** The list that shows the set installs its row components here; an empty function
+        leaves rows without components. */
+    void setRowComponentFactory (RowComponentFactory factory)  { rowComponentFactory = std::move (factory); }
 
     //==============================================================================
     int getNumRows() override                            { return numRows.load (std::memory_order_acquire); }
@@ -174,6 +187,7 @@ private:
     static int progressHandler (void* results);
 
     juce::Array<int> selectedTags;
+    RowComponentFactory rowComponentFactory;
     RetiredItems retired;
     juce::OwnedArray<TaggedItem, juce::CriticalSection> items;
     juce::HashMap<int, TaggedItem*> itemsById { 101 };

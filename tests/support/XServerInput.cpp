@@ -64,6 +64,21 @@ namespace testing_support
         }
     }
 
+    void XServerInput::typeKey (unsigned long keysym)
+    {
+        if (auto* d = connection->display)
+        {
+            const auto code = XKeysymToKeycode (d, (KeySym) keysym);
+
+            if (code == 0)
+                return;
+
+            XTestFakeKeyEvent (d, code, True, CurrentTime);
+            XTestFakeKeyEvent (d, code, False, CurrentTime);
+            XSync (d, False);
+        }
+    }
+
     unsigned int XServerInput::heldButtons()
     {
         auto* d = connection->display;

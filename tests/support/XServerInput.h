@@ -24,6 +24,9 @@ namespace testing_support
         void press (int button);
         void release (int button);
 
+        /** Presses and releases the key of an X keysym (XK_a, XK_BackSpace ...), as typing. */
+        void typeKey (unsigned long keysym);
+
         /** The buttons the server holds down, as X's button masks (1 << (7 + button)). */
         unsigned int heldButtons();
 
