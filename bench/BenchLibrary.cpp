@@ -1,9 +1,33 @@
 #include "BenchLibrary.h"
 #include "LibrarySchema.h"
 #include "SQLiteConnection.h"
+#include <vector>
 
 namespace bench
 {
+    static std::vector<std::function<void()>>& getEndActions()
+    {
+        static std::vector<std::function<void()>> actions;
+        return actions;
+    }
+
+    void atEnd (std::function<void()> action)
+    {
+        getEndActions().push_back (std::move (action));
+    }
+
+    void runEndActions()
+    {
+        auto& actions = getEndActions();
+
+        while (! actions.empty())
+        {
+            auto action = std::move (actions.back());
+            actions.pop_back();
+            action();
+        }
+    }
+
     void writeLibrary (const juce::File& file, const LibraryRecipe& recipe)
     {
         jassert (recipe.nameOf != nullptr && recipe.bindQuality != nullptr);

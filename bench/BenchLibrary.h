@@ -26,6 +26,13 @@ namespace bench
         std::function<void (sqlite3_stmt*, int parameter, juce::Random&)> bindQuality;
     };
 
+    /** Runs once the benchmarks have ended, while JUCE still runs: the actions delete what
+        the benchmarks made (models first, then the files they generated), last added first. */
+    void atEnd (std::function<void()> action);
+
+    /** Runs the actions of atEnd (BenchMain does, after the benchmarks). */
+    void runEndActions();
+
     /** Makes the file a library of this recipe (the schema check makes the tables and the tag
         index), in one transaction, and analyses it. */
     void writeLibrary (const juce::File& file, const LibraryRecipe& recipe);

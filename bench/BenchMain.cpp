@@ -1,9 +1,11 @@
 // The benchmark program: every .cpp file in bench/ adds its cases with BENCHMARK (Google
 // Benchmark); this main starts JUCE, runs them (use --benchmark_filter=REGEX to pick) and
-// prints each figure with its limit in the case's label.
+// prints each figure with its limit in the case's label. What the cases generated is deleted
+// when they have ended.
 
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
+#include "BenchLibrary.h"
 
 int main (int argc, char** argv)
 {
@@ -15,6 +17,7 @@ int main (int argc, char** argv)
         return 1;
 
     benchmark::RunSpecifiedBenchmarks();
+    bench::runEndActions();
     benchmark::Shutdown();
     return 0;
 }

@@ -7,10 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <set>
 #include "AudioFormatsSeam.h"
 #include "Kestrelo.h"
 #include "LibraryEdits.h"
 #include "TaggedItem.h"
+#include "BenchLibrary.h"
 
 namespace
 {
@@ -43,6 +45,9 @@ namespace
 
         if (auto it = trees.find (numFiles); it != trees.end())
             return it->second;
+
+        if (trees.empty())
+            bench::atEnd ([] { for (auto& tree : trees) tree.second.deleteRecursively(); });
 
         auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
                         .getChildFile ("kestrelo-bench-add-" + juce::String (numFiles));
@@ -79,8 +84,18 @@ namespace
     juce::File freshDatabase (const juce::String& name)
     {
         auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kestrelo-bench-" + name + ".db");
-        file.deleteFile();
-        juce::File (file.getFullPathName() + "-journal").deleteFile();
+        auto deleteIt = [file]
+        {
+            file.deleteFile();
+            juce::File (file.getFullPathName() + "-journal").deleteFile();
+        };
+
+        static std::set<juce::String> made;
+
+        if (made.insert (name).second)
+            bench::atEnd (deleteIt);
+
+        deleteIt();
         return file;
     }
 

@@ -1,11 +1,18 @@
 // Searches, tag counts, row selection and search restarts on generated libraries of 1,000,
-// 10,000 and 100,000 files with 30 tags and 0 to 5 tags per file.
+// 10,000, 100,000 and 250,000 files with 30 tags and 0 to 5 tags per file.
 //
-// - time to the last row of a search, against SQLite alone preparing and stepping every row
-//   of the same statement with the same values in the same run (limit 1.5 x, medians of nine);
-// - both tag-count passes at 100,000 files (limit 50 ms each);
+// - time to the last row of a search, against SQLite alone stepping every row of the same
+//   statement with the same values in the same run, on a connection and a prepared statement
+//   it keeps as the result set does (limit 1.5 x, medians of nine);
+// - the tag counts at 100,000 files, without and with tags selected, against the count query
+//   they replace (limit 50 ms each, and never slower than the query);
 // - selecting all rows and a Shift-click over all rows at 100,000 files (limit 100 ms);
-// - the time a restart holds the message thread while a search runs (limit 10 ms).
+// - the time a restart holds the message thread while a search runs (limit 10 ms);
+// - at 250,000 files, the longest single drain of the message queue while a search runs and
+//   after a change of search text, tag filter and type filter (limit 8 ms), and the time from
+//   the first key of a search text to its first row on the message thread.
+//
+// The libraries are made in the temporary folder and deleted when the benchmarks end.
 
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
@@ -59,7 +66,8 @@ namespace
         sqlite3_exec (db, sql, nullptr, nullptr, nullptr);
     }
 
-    /** A library of numFiles files, made once per size and kept in the temporary folder. */
+    /** A library of numFiles files, made once per size and kept in the temporary folder
+        for the run. */
     juce::File getLibrary (int numFiles)
     {
         const auto file = getBenchFolder().getChildFile ("library-" + juce::String (numFiles) + ".db");
@@ -92,41 +100,48 @@ namespace
         return file;
     }
 
-    /** One model per library size, kept for the whole run and deleted while JUCE still runs. */
-    struct Models : public juce::DeletedAtShutdown
-    {
-        std::map<int, std::unique_ptr<Kestrelo>> bySize;
-    };
-
+    /** One model per library size, kept for the whole run; the models and then the libraries
+        are deleted when the benchmarks end. */
     Kestrelo& getModel (int numFiles)
     {
-        static Models* models = new Models();
-        auto& model = models->bySize[numFiles];
+        static std::map<int, std::unique_ptr<Kestrelo>> models;
+
+        if (models.empty())
+            bench::atEnd ([]
+            {
+                models.clear();
+                pump (20);
+                juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kestrelo-search-bench").deleteRecursively();
+            });
+
+        auto& model = models[numFiles];
 
         if (model == nullptr)
         {
             model = std::make_unique<Kestrelo> (getLibrary (numFiles));
             model->registerFileTypes();
             model->getResults().waitForSearch();
+            model->getTagGrit().waitForCounts();
             pump (20);
         }
 
         return *model;
     }
 
-    enum class Filter { none, name, quality, random, oneTag, twoTags, threeTags };
+    enum class Filter { none, name, quality, random, oneTag, twoTags, threeTags, nameAndTag };
 
     void setFilter (Kestrelo& model, Filter filter)
     {
         auto& grid = model.getTagGrit();
-        model.getSearchText().setName (filter == Filter::name ? "kick" : "");
+        model.getSearchText().setName (filter == Filter::name || filter == Filter::nameAndTag ? "kick" : "");
         grid.getQuality().setValue (filter == Filter::quality ? 0.5 : 0.0, nullptr);
         grid.getUnrated().setValue (filter == Filter::quality ? 1.0 : 0.0, nullptr);
         model.getRandom().setValue (filter == Filter::random ? 1.0 : 0.0, nullptr);
 
         auto& selection = grid.getTagSelection();
         selection.deselectAll();
-        const int n = filter == Filter::oneTag ? 1 : filter == Filter::twoTags ? 2 : filter == Filter::threeTags ? 3 : 0;
+        const int n = filter == Filter::oneTag || filter == Filter::nameAndTag ? 1
+                        : filter == Filter::twoTags ? 2 : filter == Filter::threeTags ? 3 : 0;
 
         // The tags carried most often, so the tag searches find as many files as they can.
         for (int t = 0; t < n; ++t)
@@ -134,33 +149,66 @@ namespace
 
         pump (10);      // the change messages restart the search; let that one end
         model.getResults().waitForSearch();
+        model.getTagGrit().waitForCounts();
         pump (10);
     }
 
-    /** Prepares and steps every row of the statement, reading the four columns. */
-    double sqliteAlone (const juce::String& path, const SearchQuery& query, int& rows)
+    /** SQLite alone, as the result set uses it: one connection kept open on the library and
+        the last statement kept prepared, bound afresh and stepped through every row. */
+    struct KeptStatement
     {
-        const auto start = nowMs();
-        sqlite3* db = nullptr;
-        SQLiteConnection::openHandle (path, db);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2 (db, query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(), &statement, nullptr);
-        query.bindTo (statement);
-        rows = 0;
-
-        while (sqlite3_step (statement) == SQLITE_ROW)
+        ~KeptStatement()
         {
-            benchmark::DoNotOptimize (sqlite3_column_int (statement, 0));
-            benchmark::DoNotOptimize (sqlite3_column_int (statement, 1));
-            benchmark::DoNotOptimize (sqlite3_column_double (statement, 2));
-            benchmark::DoNotOptimize (sqlite3_column_text (statement, 3));
-            ++rows;
+            sqlite3_finalize (statement);
+            sqlite3_close (db);
         }
 
-        sqlite3_finalize (statement);
-        sqlite3_close (db);
-        return nowMs() - start;
-    }
+        /** Steps every row of the query, reading the four columns; the time in ms. */
+        double run (const juce::String& databasePath, const SearchQuery& query, int& rows)
+        {
+            const auto start = nowMs();
+
+            if (db == nullptr || path != databasePath)
+            {
+                sqlite3_finalize (statement);
+                statement = nullptr;
+                sqlite3_close (db);
+                db = openOwnConnection (databasePath);
+                path = databasePath;
+                text.clear();
+            }
+
+            if (statement == nullptr || text != query.text)
+            {
+                sqlite3_finalize (statement);
+                statement = nullptr;
+                sqlite3_prepare_v2 (db, query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(), &statement, nullptr);
+                text = query.text;
+            }
+
+            sqlite3_clear_bindings (statement);
+            query.bindTo (statement);
+            exec (db, "BEGIN TRANSACTION");
+            rows = 0;
+
+            while (sqlite3_step (statement) == SQLITE_ROW)
+            {
+                benchmark::DoNotOptimize (sqlite3_column_int (statement, 0));
+                benchmark::DoNotOptimize (sqlite3_column_int (statement, 1));
+                benchmark::DoNotOptimize (sqlite3_column_double (statement, 2));
+                benchmark::DoNotOptimize (sqlite3_column_text (statement, 3));
+                ++rows;
+            }
+
+            sqlite3_reset (statement);
+            exec (db, "COMMIT");
+            return nowMs() - start;
+        }
+
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        juce::String path, text;
+    };
 
     void searchAgainstSqlite (benchmark::State& state, Filter filter)
     {
@@ -173,6 +221,7 @@ namespace
         std::vector<double> searchTimes, sqliteTimes;
         int rows = 0;
         bool complete = true;
+        KeptStatement sqlite;
 
         for (auto _ : state)
         {
@@ -183,7 +232,7 @@ namespace
             const auto searchMs = results.getLastRowTime() - start;
             complete = complete && results.getNumCompletedSearches() == before + 1;
 
-            sqliteTimes.push_back (sqliteAlone (path, results.getQuery(), rows));
+            sqliteTimes.push_back (sqlite.run (path, results.getQuery(), rows));
             searchTimes.push_back (searchMs);
             state.SetIterationTime (searchMs / 1000.0);
             pump (5);   // deletes the items of the previous search
@@ -200,13 +249,14 @@ namespace
                           + (! complete ? "INCOMPLETE" : ratio <= 1.5 ? "ok" : "OVER")).toStdString());
     }
 
-    void tagCounts (benchmark::State& state, bool libraryPass)
+    void tagCounts (benchmark::State& state, bool libraryPass, Filter filter)
     {
         auto& model = getModel (100000);
-        setFilter (model, Filter::none);
+        setFilter (model, filter);
         auto& grid = model.getTagGrit();
         const auto path = model.getDatabase()->getFilePath();
-        double worst = 0.0, queryTotal = 0.0, countTotal = 0.0;
+        std::vector<double> countTimes, queryTimes;
+        double worst = 0.0;
         bool counted = true, same = true;
 
         for (auto _ : state)
@@ -225,22 +275,23 @@ namespace
             juce::HashMap<int, int> reference;
             counted = TagCounter::countWithQuery (db, ids, clause, reference) && counted;
             sqlite3_close (db);
-            queryTotal += nowMs() - queryStart;
+            queryTimes.push_back (nowMs() - queryStart);
 
             same = same && reference.size() == counts.size();
             for (juce::HashMap<int, int>::Iterator i (reference); i.next();)
                 same = same && counts.getCount (i.getKey()) == i.getValue();
 
-            countTotal += ms;
+            countTimes.push_back (ms);
             worst = juce::jmax (worst, ms);
             state.SetIterationTime (ms / 1000.0);
         }
 
-        state.counters["count_ms"] = countTotal / (double) state.iterations();
-        state.counters["query_ms"] = queryTotal / (double) state.iterations();
+        const auto countMs = median (countTimes), queryMs = median (queryTimes);
+        state.counters["count_ms"] = countMs;
+        state.counters["query_ms"] = queryMs;
         state.counters["worst_ms"] = worst;
-        state.SetLabel ((juce::String ("worst ") + juce::String (worst, 3) + " ms (limit 50 ms) "
-                          + (! counted ? "FAILED" : ! same ? "DIFFERENT" : worst < 50.0 ? "ok" : "OVER")).toStdString());
+        state.SetLabel ((juce::String ("worst ") + juce::String (worst, 3) + " ms (limit 50 ms, and the median not over the query's) "
+                          + (! counted ? "FAILED" : ! same ? "DIFFERENT" : worst < 50.0 && countMs <= queryMs ? "ok" : "OVER")).toStdString());
     }
 
     void selection (benchmark::State& state, bool shiftClick)
@@ -303,6 +354,115 @@ namespace
         state.SetLabel ((juce::String ("worst ") + juce::String (worst, 3) + " ms (limit 10 ms) "
                           + (worst < 10.0 ? "ok" : "OVER")).toStdString());
     }
+
+    /** Delivers messages until done holds and then for settleMs more, timing each drain of
+        the message queue; the longest drain in ms. */
+    double longestDrain (std::function<bool()> done, int settleMs = 30, int timeoutMs = 20000)
+    {
+        double longest = 0.0;
+        double settleUntil = 0.0;
+        const auto end = nowMs() + timeoutMs;
+
+        while (nowMs() < end)
+        {
+            const auto start = nowMs();
+            const bool dispatched = juce::dispatchNextMessageOnSystemQueue (true);
+            const auto after = nowMs();
+
+            if (dispatched)
+                longest = juce::jmax (longest, after - start);
+
+            if (done())
+            {
+                if (settleUntil == 0.0)
+                    settleUntil = after + settleMs;
+                else if (after >= settleUntil)
+                    break;
+            }
+
+            if (! dispatched)
+                juce::Thread::sleep (1);
+        }
+
+        return longest;
+    }
+
+    enum class Change { whileSearching, searchText, tagFilter, typeFilter };
+
+    /** The longest message-queue drain, at 250,000 files, while a search runs or after a
+        change of a filter, until the search, its counts and the freeing of the old rows have
+        ended. The search text case also times the first key to the first row. */
+    void messageThreadDrains (benchmark::State& state, Change change)
+    {
+        auto& model = getModel (250000);
+        setFilter (model, Filter::none);
+        auto& results = model.getResults();
+        auto& grid = model.getTagGrit();
+        auto* wav = model.findTypeFilter ("WAV file");
+        std::vector<double> drains, changes, later, firstRows;
+        bool flip = false;
+
+        for (auto _ : state)
+        {
+            flip = ! flip;
+            const int recounts = grid.getNumRecounts();
+            const int searches = results.getNumCompletedSearches();
+            const auto start = nowMs();
+
+            // The change itself is handled inside one drain in the program (a key press, a
+            // click): it counts as one.
+            switch (change)
+            {
+                case Change::whileSearching: results.startSearch(); break;
+                case Change::searchText:     model.getSearchText().setName (flip ? "k" : ""); break;
+                case Change::tagFilter:      if (flip) grid.getTagSelection().selectOnly (2); else grid.getTagSelection().deselectAll(); break;
+                case Change::typeFilter:     wav->setValue (flip ? 1.0 : 0.0, nullptr); break;
+            }
+
+            const double changeMs = nowMs() - start;
+            double firstRow = 0.0;
+
+            auto finished = [&]
+            {
+                if (firstRow == 0.0 && results.getNumRows() > 0)
+                    firstRow = nowMs();
+
+                return ! results.isThreadRunning() && results.getNumCompletedSearches() > searches
+                         && (change == Change::whileSearching || grid.getNumRecounts() > recounts)
+                         && results.getNumRetiredWaiting() == 0;
+            };
+
+            const double drainMs = longestDrain (finished);
+            const double longest = juce::jmax (changeMs, drainMs);
+            changes.push_back (changeMs);
+            later.push_back (drainMs);
+            drains.push_back (longest);
+
+            if (firstRow > 0.0)
+                firstRows.push_back (firstRow - start);
+
+            state.SetIterationTime (longest / 1000.0);
+        }
+
+        setFilter (model, Filter::none);
+        wav->setValue (0.0, nullptr);
+        pump (20);
+
+        const auto worst = *std::max_element (drains.begin(), drains.end());
+        state.counters["worst_ms"] = worst;
+        state.counters["change_ms"] = *std::max_element (changes.begin(), changes.end());
+        state.counters["later_ms"] = *std::max_element (later.begin(), later.end());
+
+        if (change == Change::searchText && ! firstRows.empty())
+            state.counters["first_row_ms"] = median (firstRows);
+
+        state.SetLabel ((juce::String ("longest drain ") + juce::String (worst, 3) + " ms (limit 8 ms; the change itself "
+                          + juce::String (state.counters["change_ms"].value, 1) + " ms, later drains "
+                          + juce::String (state.counters["later_ms"].value, 1) + " ms) "
+                          + (change == Change::searchText && ! firstRows.empty()
+                               ? "first key to first row " + juce::String (median (firstRows), 1) + " ms (median) " : juce::String())
+                          + (worst < 8.0 ? "ok" : "OVER")).toStdString());
+    }
 }
 
 #define KESTRELO_SEARCH_BENCH(name, filter) \
@@ -317,8 +477,24 @@ KESTRELO_SEARCH_BENCH (oneTag, Filter::oneTag)
 KESTRELO_SEARCH_BENCH (twoTags, Filter::twoTags)
 KESTRELO_SEARCH_BENCH (threeTags, Filter::threeTags)
 
-BENCHMARK_CAPTURE (tagCounts, libraryPass, true)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (tagCounts, searchPass, false)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
+#define KESTRELO_COUNT_BENCH(name, libraryPass, filter) \
+    BENCHMARK_CAPTURE (tagCounts, name, libraryPass, filter)->UseManualTime()->Iterations (9)->Unit (benchmark::kMillisecond);
+
+KESTRELO_COUNT_BENCH (libraryPass, true, Filter::none)
+KESTRELO_COUNT_BENCH (searchPass, false, Filter::none)
+KESTRELO_COUNT_BENCH (searchPassNameFilter, false, Filter::name)
+KESTRELO_COUNT_BENCH (searchPassOneTag, false, Filter::oneTag)
+KESTRELO_COUNT_BENCH (searchPassTwoTags, false, Filter::twoTags)
+KESTRELO_COUNT_BENCH (searchPassThreeTags, false, Filter::threeTags)
+KESTRELO_COUNT_BENCH (searchPassNameAndTag, false, Filter::nameAndTag)
 BENCHMARK_CAPTURE (selection, selectAll, false)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (selection, shiftClickOverAll, true)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
 BENCHMARK (restartWhileSearching)->UseManualTime()->Iterations (20)->Unit (benchmark::kMillisecond);
+
+#define KESTRELO_DRAIN_BENCH(name, change) \
+    BENCHMARK_CAPTURE (messageThreadDrains, name, change)->UseManualTime()->Iterations (6)->Unit (benchmark::kMillisecond);
+
+KESTRELO_DRAIN_BENCH (whileSearching250k, Change::whileSearching)
+KESTRELO_DRAIN_BENCH (searchText250k, Change::searchText)
+KESTRELO_DRAIN_BENCH (tagFilter250k, Change::tagFilter)
+KESTRELO_DRAIN_BENCH (typeFilter250k, Change::typeFilter)

@@ -467,6 +467,9 @@ void Kestrelo::selectionChanged (juce::ModifierKeys modifiers, bool force)
 {
     selectedIds.clearQuick();
 
+    // Without a selection the results lock is not needed: the worker may hold it while it
+    // takes a batch of rows.
+    if (! results.getSelectedRows().isEmpty())
     {
         const juce::ScopedLock sl (results.getLock());
         const auto& rows = results.getSelectedRows();
@@ -489,7 +492,8 @@ void Kestrelo::selectionChanged (juce::ModifierKeys modifiers, bool force)
 
     auto* item = getLastSelectedItem();
 
-    if (item == nullptr || listen.getValue() == 0.0)
+    // An emptied selection keeps its last clicked row, but there is nothing to preview.
+    if (item == nullptr || listen.getValue() == 0.0 || selectedIds.isEmpty())
         return;
 
     {
@@ -592,8 +596,9 @@ SearchClause Kestrelo::buildSearchClause (bool useFilters)
 
     if (useFilters && text.isNotEmpty())
     {
-        clause.conditions << " AND name LIKE '%' || ? || '%'";
-        clause.values.add (text);
+        // The text is matched as it stands: its own "%" and "_" are no wildcards.
+        clause.conditions << " AND name LIKE ? ESCAPE '\\'";
+        clause.values.add ("%" + escapeLikePattern (text, '\\') + "%");
     }
 
     const double q = tagGrit.getQuality().getValue();

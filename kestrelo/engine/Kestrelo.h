@@ -139,6 +139,12 @@ public:
         changes, and the selection handling runs with these keys (Alt: rate without preview). */
     void handleRowClick (int row, juce::ModifierKeys modifiers);
 
+    /** Takes the row selection into the model; with these keys the selected file is rated and
+        previewed (Alt: rated without preview). Unless force is set nothing happens while the
+        selection and the last clicked row are those handled last (as after each batch of rows
+        a search brings). */
+    void selectionChanged (juce::ModifierKeys modifiers, bool force);
+
     /** The file of the row last clicked, or nullptr. */
     TaggedItem* getLastSelectedItem();
 
@@ -232,7 +238,6 @@ private:
 
     void initialise (const juce::File& databaseFile);
     void handleAsyncUpdate() override;
-    void selectionChanged (juce::ModifierKeys modifiers, bool force);
     TaggedItem* findItem (int id);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Kestrelo)

@@ -9,7 +9,7 @@ RetiredItems::RetiredItems() = default;
 
 RetiredItems::~RetiredItems()
 {
-    cancelPendingUpdate();
+    stopTimer();
     deleteAll();
 }
 
@@ -18,8 +18,18 @@ void RetiredItems::retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& 
     if (items.isEmpty() && itemsById.size() == 0)
         return;
 
-    for (auto* item : items)
-        item->detachWeakReferences();
+    // Each item lies somewhere else in memory: fetching a few ahead lets those reads overlap
+    // instead of waiting for each one in turn (a large set is visited many times faster).
+    constexpr int ahead = 16;
+    const int n = items.size();
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (i + ahead < n)
+            items.getUnchecked (i + ahead)->prefetchWeakReferences();
+
+        items.getUnchecked (i)->detachWeakReferences();
+    }
 
     waiting.addArray (items);
     items.clear (false);
@@ -27,7 +37,8 @@ void RetiredItems::retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& 
     auto* map = maps.add (new juce::HashMap<int, TaggedItem*> (101));
     map->swapWith (itemsById);
 
-    triggerAsyncUpdate();
+    if (! isTimerRunning())
+        startTimer (intervalMs);
 }
 
 void RetiredItems::deleteAll()
@@ -36,15 +47,36 @@ void RetiredItems::deleteAll()
     maps.clear (true);
 }
 
-void RetiredItems::handleAsyncUpdate()
+bool RetiredItems::deleteSome()
 {
-    maps.clear (true);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto spent = [start] { return juce::Time::getMillisecondCounterHiRes() - start; };
 
-    const int n = juce::jmin (itemsPerMessage, waiting.size());
-    waiting.removeRange (waiting.size() - n, n, true);
+    // Each item leaves its map as it is deleted, so that no map ever has to free all its
+    // entries at once.
+    while (! waiting.isEmpty() && spent() < budgetMs)
+    {
+        for (int i = juce::jmin (256, waiting.size()); --i >= 0;)
+        {
+            const int id = waiting.getLast()->getId();
 
-    if (! waiting.isEmpty())
-        triggerAsyncUpdate();
+            for (auto* map : maps)
+                map->remove (id);
+
+            waiting.removeLast();
+        }
+    }
+
+    if (waiting.isEmpty() && spent() < budgetMs)
+        maps.clear (true);
+
+    return ! waiting.isEmpty() || ! maps.isEmpty();
+}
+
+void RetiredItems::timerCallback()
+{
+    if (! deleteSome())
+        stopTimer();
 }
 
 //==============================================================================
@@ -120,6 +152,7 @@ void Results::startWorker()
     keptFileId = fileId;
 
     workerDone.reset();
+    ++numStarted;
 
     if (! startThread())
         workerDone.signal();
@@ -296,7 +329,9 @@ juce::Component* Results::refreshComponentForRow (int row, bool, juce::Component
 
 void Results::listBoxItemClicked (int row, const juce::MouseEvent& event)
 {
-    handleRowClick (row, event.mods);
+    // Through the model, which handles the user's own click even when it selects what is
+    // selected already (a second click on a row previews it again).
+    model.handleRowClick (row, event.mods);
 }
 
 void Results::selectedRowsChanged (int lastRowSelected)
@@ -305,10 +340,11 @@ void Results::selectedRowsChanged (int lastRowSelected)
     {
         selectedRows.clear();
         updateSelectedItems();
+        model.selectionChanged (juce::ModifierKeys::getCurrentModifiersRealtime(), false);
         return;
     }
 
-    handleRowClick (lastRowSelected, juce::ModifierKeys::getCurrentModifiersRealtime());
+    model.handleRowClick (lastRowSelected, juce::ModifierKeys::getCurrentModifiersRealtime());
 }
 
 //==============================================================================
@@ -394,8 +430,6 @@ void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juc
 
         numRows.store (itemsById.size(), std::memory_order_release);
     }
-
-    sendChangeMessage();
 }
 
 namespace
@@ -476,13 +510,14 @@ void Results::run()
     {
         query.bindTo (statement);
 
-        // Rows are taken into the set in small batches, one lock and one change message per
-        // batch; a batch is handed over early when rows come slowly.
+        // Rows are taken into the set in small batches, one lock per batch; a batch is handed
+        // over early when rows come slowly.
         constexpr size_t batchSize = 256;
         constexpr juce::uint32 maxBatchAgeMs = 20;
 
-        // A search mostly finds about as many files as the one before it: room for that many
-        // spares the growing of the list and the map row by row.
+        // A search finds no more files than the largest search of the library before it: room
+        // for that many spares growing the list and rehashing the map under the results lock,
+        // which the message thread would wait for.
         if (! refreshing)
         {
             const juce::ScopedLock sl (getLock());
@@ -494,6 +529,26 @@ void Results::run()
                 itemsById.remapTable (expected);
             }
         }
+
+        // The message thread hears of new rows at once for the first batch, then at most
+        // every messageIntervalMs: each message is handled quickly, but a stream of them
+        // would keep JUCE's message loop from reading input until the search ends.
+        constexpr juce::uint32 messageIntervalMs = 15;
+        bool told = false;
+        juce::uint32 lastMessage = 0;
+
+        auto hand = [&] (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& texts, std::unordered_set<int>& ids)
+        {
+            takeRows (rows, texts, ids);
+            const auto now = juce::Time::getMillisecondCounter();
+
+            if (! told || now - lastMessage >= messageIntervalMs)
+            {
+                sendChangeMessage();
+                told = true;
+                lastMessage = now;
+            }
+        };
 
         TypeTexts typeTexts;
         std::unordered_set<int> refreshed;
@@ -514,7 +569,7 @@ void Results::run()
             if (batch.size() >= batchSize
                  || ((batch.size() & 15) == 0 && juce::Time::getMillisecondCounter() - batchStart > maxBatchAgeMs))
             {
-                takeRows (batch, typeTexts.texts, refreshed);
+                hand (batch, typeTexts.texts, refreshed);
                 batch.clear();
                 batchStart = juce::Time::getMillisecondCounter();
             }
@@ -524,12 +579,15 @@ void Results::run()
             takeRows (batch, typeTexts.texts, refreshed);
     }
 
+    // The last rows (and the end of the search) always get their message.
+    sendChangeMessage();
+
     lastRowTime = juce::Time::getMillisecondCounterHiRes();
     lastResultCode = rc;
 
     if (rc == SQLITE_DONE)
     {
-        lastNumFiles = numRows.load();
+        lastNumFiles = juce::jmax (lastNumFiles.load(), numRows.load());
         ++numCompleted;
     }
 

@@ -12,9 +12,12 @@
 
 class Kestrelo;
 
-/** Deletes items that have left the result set on the message thread, a few thousand per
-    message, so that emptying a large set never holds the message thread up for long. */
-class RetiredItems : private juce::AsyncUpdater
+/** Deletes items that have left the result set on the message thread, from a timer and for
+    at most a few milliseconds per tick, so that emptying a large set never holds the message
+    thread up for long and input is read between the ticks (JUCE on Linux delivers every
+    queued message before it reads input, so chained messages alone would not let it in).
+*/
+class RetiredItems : private juce::Timer
 {
 public:
     RetiredItems();
@@ -29,11 +32,19 @@ public:
     /** The number of items still waiting to be deleted. */
     int getNumWaiting() const noexcept                   { return waiting.size(); }
 
-    /** How many items one message deletes. */
-    static constexpr int itemsPerMessage = 4000;
+    /** The longest time one tick spends deleting, in milliseconds. */
+    static constexpr double budgetMs = 2.0;
+
+    /** The milliseconds from one tick to the next. They must well exceed the budget: JUCE's
+        timer thread posts a tick that is due at once, and a tick posted while the message
+        loop is still busy runs in the same pass, before any input. */
+    static constexpr int intervalMs = 10;
+
+    /** Deletes items (and maps) for at most budgetMs; true when some are left. */
+    bool deleteSome();
 
 private:
-    void handleAsyncUpdate() override;
+    void timerCallback() override;
 
     juce::OwnedArray<TaggedItem> waiting;
     juce::OwnedArray<juce::HashMap<int, TaggedItem*>> maps;
@@ -132,8 +143,14 @@ public:
         (juce::Time::getMillisecondCounterHiRes). */
     double getLastRowTime() const noexcept               { return lastRowTime.load(); }
 
+    /** The number of items of earlier searches still waiting to be deleted. */
+    int getNumRetiredWaiting() const noexcept            { return retired.getNumWaiting(); }
+
     /** The number of searches that ran to their last row. */
     int getNumCompletedSearches() const noexcept         { return numCompleted.load(); }
+
+    /** The number of workers started (each search and each refresh starts one). */
+    int getNumStartedSearches() const noexcept           { return numStarted.load(); }
 
     //==============================================================================
     /** Makes or rebinds the component of a row: called with the row and the component the
@@ -197,7 +214,8 @@ private:
     void closeKeptConnection();
     std::atomic<int> lastResultCode { SQLITE_OK };
     std::atomic<int> numCompleted { 0 };
-    std::atomic<int> lastNumFiles { 0 };
+    std::atomic<int> numStarted { 0 };
+    std::atomic<int> lastNumFiles { 0 };     // the most files a search of this set has found
     std::atomic<double> lastRowTime { 0.0 };
     bool refreshing = false;
     juce::WaitableEvent workerDone { true };

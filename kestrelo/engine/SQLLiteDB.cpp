@@ -1,4 +1,5 @@
 #include "SQLLiteDB.h"
+#include "SearchQuery.h"
 
 //==============================================================================
 QueryThread::QueryThread (SQLLiteDB* owner)
@@ -131,6 +132,7 @@ SQLLiteDB::SQLLiteDB (const juce::String& path)
 SQLLiteDB::~SQLLiteDB()
 {
     closeConnection();
+    closeReadConnection();
     masterReference.clear();
 }
 
@@ -169,6 +171,91 @@ int SQLLiteDB::queryInt (const juce::String& sqlText)
 
     sqlite3_finalize (statement);
     return value;
+}
+
+bool SQLLiteDB::readRow (const juce::String& sqlText, const juce::Array<juce::var>& values, juce::StringArray& row)
+{
+    const auto path = getFilePath();
+    const juce::ScopedLock sl (readLock);
+
+    if (path.isEmpty())
+        return false;
+
+    // The file must be there: the read never makes one, and a file put in the place of the
+    // one the connection was opened on needs a connection of its own.
+    const juce::File dbFile (path);
+    const auto fileId = dbFile.existsAsFile() ? dbFile.getFileIdentifier() : (juce::uint64) 0;
+
+    if (fileId == 0)
+    {
+        closeReadConnection();
+        return false;
+    }
+
+    if (readConnection != nullptr && (path != readPath || fileId != readFileId))
+        closeReadConnection();
+
+    if (readConnection == nullptr)
+    {
+        if (sqlite3_open_v2 (path.toRawUTF8(), &readConnection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        {
+            closeReadConnection();
+            return false;
+        }
+
+        sqlite3_busy_timeout (readConnection, SQLiteConnection::getBusyTimeout());
+        readPath = path;
+        readFileId = fileId;
+    }
+
+    if (readStatement == nullptr || readStatementText != sqlText)
+    {
+        sqlite3_finalize (readStatement);
+        readStatement = nullptr;
+        readStatementText.clear();
+
+        if (sqlite3_prepare_v2 (readConnection, sqlText.toRawUTF8(), (int) sqlText.getNumBytesAsUTF8(), &readStatement, nullptr) != SQLITE_OK
+             || readStatement == nullptr)
+        {
+            sqlite3_finalize (readStatement);
+            readStatement = nullptr;
+            return false;
+        }
+
+        readStatementText = sqlText;
+    }
+
+    sqlite3_clear_bindings (readStatement);
+    SearchQuery { {}, values }.bindTo (readStatement);
+
+    const bool found = sqlite3_step (readStatement) == SQLITE_ROW;
+
+    if (found)
+    {
+        row.clearQuick();
+
+        for (int i = 0; i < sqlite3_column_count (readStatement); ++i)
+            row.add (SQLiteConnection::columnText (readStatement, i));
+    }
+
+    // Reset at once: an idle connection holds no read lock on the file.
+    sqlite3_reset (readStatement);
+    return found;
+}
+
+void SQLLiteDB::closeReadConnection()
+{
+    const juce::ScopedLock sl (readLock);
+    sqlite3_finalize (readStatement);
+    readStatement = nullptr;
+    readStatementText.clear();
+
+    if (readConnection != nullptr)
+        sqlite3_close (readConnection);
+
+    readConnection = nullptr;
+    readPath.clear();
+    readFileId = 0;
 }
 
 bool SQLLiteDB::probe (const juce::String& sqlText)
@@ -392,6 +479,7 @@ bool SQLLiteDB::setFile (const juce::File& newFile)
     {
         const juce::ScopedLock sl (dbLock);
         closeConnection();
+        closeReadConnection();
 
         const juce::ScopedLock fl (fileLock);
         file = newFile.getFullPathName();

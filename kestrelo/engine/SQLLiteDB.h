@@ -104,6 +104,14 @@ public:
         returns no row or fails. Uses a connection of its own and touches no other state. */
     int queryInt (const juce::String& sqlText);
 
+    /** Reads the first row of a statement (its "?" parameters bound to the values, see
+        SearchQuery::bindTo) into row, as texts; false when it gives no row or fails. The
+        read runs on a connection kept for reads, which never creates the file: a library
+        that has been moved or deleted gives no row and leaves nothing at its path. The
+        connection and the statement are kept between reads (a file replaced under the same
+        path gets a fresh connection). Any thread may read. */
+    bool readRow (const juce::String& sqlText, const juce::Array<juce::var>& values, juce::StringArray& row);
+
     /** True when the (first) statement of the text compiles against the database. */
     bool probe (const juce::String& sqlText);
 
@@ -205,6 +213,14 @@ private:
     juce::String fileProblem;
 
     void closeConnection();
+    void closeReadConnection();
+
+    // The connection of readRow, its last statement, and the file it was opened on.
+    juce::CriticalSection readLock;
+    sqlite3* readConnection = nullptr;
+    sqlite3_stmt* readStatement = nullptr;
+    juce::String readStatementText, readPath;
+    juce::uint64 readFileId = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SQLLiteDB)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SQLLiteDB)

@@ -76,6 +76,24 @@ juce::String formatQualityForSql (double quality)
     return juce::String (stream.str());
 }
 
+juce::String escapeLikePattern (const juce::String& text, juce::juce_wchar escape)
+{
+    juce::String escaped;
+    escaped.preallocateBytes (text.getNumBytesAsUTF8() + 8);
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c == '%' || c == '_' || c == escape)
+            escaped << juce::String::charToString (escape);
+
+        escaped << juce::String::charToString (c);
+    }
+
+    return escaped;
+}
+
 juce::String quoteSqlText (const juce::String& text)
 {
     return "'" + text.replace ("'", "''") + "'";

@@ -63,6 +63,10 @@ SearchQuery buildTagCountQuery (const juce::Array<int>& tagIds, const SearchClau
     significant digits (0.6 gives "0.6", 1 gives "1"). */
 juce::String formatQualityForSql (double quality);
 
+/** The text with every "%", "_" and escape character preceded by the escape character, so
+    that a LIKE pattern with that ESCAPE matches it literally. */
+juce::String escapeLikePattern (const juce::String& text, juce::juce_wchar escape);
+
 /** Text in single quotes for SQL, with every single quote doubled. */
 juce::String quoteSqlText (const juce::String& text);
 

@@ -192,3 +192,56 @@ bool Tag::UndoableChange::apply (Tag& values)
     return stored;
 }
 
+
+//==============================================================================
+Tag::UndoableFlip::UndoableFlip (Kestrelo& m, int first, int second)
+    : model (&m), firstId (first), secondId (second)
+{
+}
+
+bool Tag::UndoableFlip::exchange()
+{
+    auto* m = model.get();
+
+    if (m == nullptr || m->getDatabase() == nullptr)
+        return false;
+
+    auto* first = m->getTagCollection().findTag (firstId);
+    auto* second = m->getTagCollection().findTag (secondId);
+
+    if (first == nullptr || second == nullptr)
+        return false;
+
+    if (first == second)
+        return true;
+
+    SQLBatchStatement batch ("UPDATE tags SET col=?,sort=? WHERE id=?", m->getDatabase());
+    const bool written = batch.addRow ({ second->col, second->sort, first->id })
+                          && batch.addRow ({ first->col, first->sort, second->id });
+
+    if (! (batch.commit() && written))
+    {
+        m->reportWriteFailure ("the places of the tags " + first->getName() + " and " + second->getName());
+        return false;
+    }
+
+    // The grid shows what is stored, in the order of the rows.
+    m->loadTags();
+    return true;
+}
+
+bool Tag::flip (Tag& first, Tag& second, juce::UndoManager* history)
+{
+    auto* m = first.getModel();
+
+    if (m == nullptr)
+        return false;
+
+    auto action = std::make_unique<UndoableFlip> (*m, first.getId(), second.getId());
+
+    if (history == nullptr)
+        return action->perform();
+
+    history->beginNewTransaction ("flip tags");
+    return history->perform (action.release(), "flip tags");
+}

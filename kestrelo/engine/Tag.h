@@ -94,6 +94,34 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoableChange)
     };
 
+    //==============================================================================
+    /** The undoable exchange of the places of two tags ("flip tags"): the two trade their
+        column and sort position and keep their ids and names, each written to its own row in
+        one transaction; then the tags are reloaded. Undo exchanges them back. The tags are
+        found by id, so the action outlives the reloads of the collection. */
+    class UndoableFlip : public juce::UndoableAction
+    {
+    public:
+        UndoableFlip (Kestrelo& model, int firstId, int secondId);
+
+        bool perform() override                          { return exchange(); }
+        bool undo() override                             { return exchange(); }
+
+    private:
+        /** False (and the user told) when the rows were not written; the tags then keep
+            their places. */
+        bool exchange();
+
+        juce::WeakReference<Kestrelo> model;
+        int firstId, secondId;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoableFlip)
+    };
+
+    /** Exchanges the places of the two tags as one undo step "flip tags" of the history
+        (at once without one); true when stored. */
+    static bool flip (Tag& first, Tag& second, juce::UndoManager* history);
+
 private:
     int id = 0, col = 0, sort = 0;
     TagGrit* tagGrit = nullptr;

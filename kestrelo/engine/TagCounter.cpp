@@ -212,11 +212,91 @@ namespace
     }
 }
 
+namespace
+{
+    /** The number of files that carry the tag, from the tag index; -1 on failure. */
+    juce::int64 countFilesWithTag (sqlite3* db, int tag)
+    {
+        Statement statement (db, "SELECT count(*) FROM tags_files WHERE tag = ?1");
+
+        if (! statement.ok)
+            return -1;
+
+        sqlite3_bind_int (statement.handle, 1, tag);
+        return sqlite3_step (statement.handle) == SQLITE_ROW ? sqlite3_column_int64 (statement.handle, 0) : -1;
+    }
+}
+
+bool TagCounter::countWithTagIndex (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
+                                    juce::HashMap<int, int>& counts)
+{
+    if (db == nullptr || tagIds.isEmpty())
+        return false;
+
+    // The files are found from the tag that the fewest files carry; the others are looked up
+    // per file in the index on file and tag.
+    juce::Array<int> ids;
+
+    for (auto id : tagIds)
+        ids.addIfNotAlreadyThere (id);
+
+    int rarest = 0;
+    juce::int64 fewest = -1;
+
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        const auto n = countFilesWithTag (db, ids.getUnchecked (i));
+
+        if (n < 0)
+            return false;
+
+        if (fewest < 0 || n < fewest)
+        {
+            fewest = n;
+            rarest = i;
+        }
+    }
+
+    ids.swap (0, rarest);
+
+    juce::String text ("SELECT tf.tag,count(*) FROM tags_files AS first"
+                       " JOIN data ON data.id = first.file"
+                       " JOIN tags_files AS tf ON tf.file = first.file"
+                       " WHERE first.tag = " + juce::String (ids.getFirst()));
+
+    for (int i = 1; i < ids.size(); ++i)
+        text << " AND EXISTS (SELECT 1 FROM tags_files WHERE file = first.file AND tag = "
+             << ids.getUnchecked (i) << ")";
+
+    text << clause.conditions << " GROUP BY tf.tag";
+
+    Statement statement (db, text);
+
+    if (! statement.ok)
+        return false;
+
+    SearchQuery { {}, clause.values }.bindTo (statement.handle);
+    juce::HashMap<int, int> newCounts (101);
+    int rc;
+
+    while ((rc = sqlite3_step (statement.handle)) == SQLITE_ROW)
+        newCounts.set (sqlite3_column_int (statement.handle, 0), sqlite3_column_int (statement.handle, 1));
+
+    if (rc != SQLITE_DONE)
+        return false;
+
+    counts.swapWith (newCounts);
+    return true;
+}
+
 bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
                         juce::HashMap<int, int>& counts, int threshold)
 {
     if (db == nullptr)
         return false;
+
+    if (! tagIds.isEmpty())
+        return countWithTagIndex (db, tagIds, clause, counts);
 
     juce::Array<int> sortedIds (tagIds);
     sortedIds.sort();

@@ -10,9 +10,11 @@
 
     The numbers are those of the count query (buildTagCountQuery), which groups every row of
     the search by tag. That query sorts all assignments of the matching files, which takes far
-    too long on a large library; count reads the matching file ids once and the assignments
-    once, in file order, and adds them up as it goes (on a large library in parts of the file
-    ids, each on a thread and a connection of its own and in one read transaction).
+    too long on a large library; without tag ids count reads the matching file ids once and the
+    assignments once, in file order, and adds them up as it goes (on a large library in parts
+    of the file ids, each on a thread and a connection of its own and in one read
+    transaction). With tag ids it visits only the files of the rarest tag, through the tag
+    index.
 */
 class TagCounter
 {
@@ -21,6 +23,11 @@ public:
         in which case counts are left as they were. */
     static bool count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
                        juce::HashMap<int, int>& counts, int threshold = parallelThreshold);
+
+    /** The numbers for one or more tag ids, read through the tag index: only the files that
+        carry the rarest of the tags are visited (count uses it whenever tag ids are given). */
+    static bool countWithTagIndex (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
+                                   juce::HashMap<int, int>& counts);
 
     /** The same numbers from the count query itself (buildTagCountQuery). */
     static bool countWithQuery (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,

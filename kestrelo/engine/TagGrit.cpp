@@ -27,6 +27,7 @@ TagGrit::~TagGrit()
     model->getTagCollection().removeListener (this);
     masterReference.clear();
     updater.cancelPendingUpdate();
+    receiver.cancelPendingUpdate();
 }
 
 juce::Array<int> TagGrit::getSelectedTagIds() const
@@ -37,7 +38,10 @@ juce::Array<int> TagGrit::getSelectedTagIds() const
 void TagGrit::updateCounts (bool all)
 {
     if (all)
-        updater.countAll = true;
+    {
+        countAllPending = true;
+        countAllAskedSincePost = true;
+    }
 
     updater.triggerAsyncUpdate();
 }
@@ -45,42 +49,67 @@ void TagGrit::updateCounts (bool all)
 void TagGrit::CountUpdater::handleAsyncUpdate()
 {
     if (auto* grid = tagGrit.get())
-    {
-        grid->recount (countAll);
-        countAll = false;
-    }
+        grid->postCountRequest();
 }
 
-void TagGrit::recount (bool all)
+void TagGrit::CountReceiver::handleAsyncUpdate()
 {
+    if (auto* grid = tagGrit.get())
+        grid->takeCounts();
+}
+
+void TagGrit::postCountRequest()
+{
+    auto* database = model->getDatabase();
+
+    TagCountThread::Request request;
+    request.generation = ++countGeneration;
+    request.path = database != nullptr ? database->getFilePath() : juce::String();
+    request.all = countAllPending;
+    countAllAskedSincePost = false;
+    request.searchClause = model->buildSearchClause (true);
+    request.tagIds = getSelectedTagIds();
+
+    if (request.all)
+        request.libraryClause = model->buildSearchClause (false);
+
+    countThread.post (std::move (request));
+}
+
+void TagGrit::takeCounts()
+{
+    auto result = countThread.takeResult();
+
+    // Counts of a request that a later one has replaced are dropped.
+    if (result == nullptr || result->generation != countGeneration)
+        return;
+
     ++numRecounts;
 
-    const auto searchClause = model->buildSearchClause (true);
-    const auto selectedIds = getSelectedTagIds();
-    bool searchCounted = false;
+    // The library counts are wanted until a request made after the last wish has brought
+    // them.
+    if (result->all && ! countAllAskedSincePost)
+        countAllPending = false;
 
-    if (all)
-    {
-        const auto libraryClause = model->buildSearchClause (false);
-        const bool counted = countTags (allCounts, {}, libraryClause);
+    if (result->allCounted)
+        allCounts.swapWith (result->allCounts);
 
-        // With no search filter and no tag selected, the search is the whole library.
-        if (counted && selectedIds.isEmpty() && libraryClause.conditions == searchClause.conditions
-             && libraryClause.values == searchClause.values)
-        {
-            juce::HashMap<int, int> copy (101);
-            for (juce::HashMap<int, int>::Iterator i (allCounts); i.next();)
-                copy.set (i.getKey(), i.getValue());
-
-            selectionCounts.swapWith (copy);
-            searchCounted = true;
-        }
-    }
-
-    if (! searchCounted)
-        countTags (selectionCounts, selectedIds, searchClause);
+    if (result->searchCounted)
+        selectionCounts.swapWith (result->searchCounts);
 
     selectionCounts.sendChangeMessage();
+}
+
+bool TagGrit::waitForCounts (int timeoutMs)
+{
+    updater.handleUpdateNowIfNeeded();
+
+    if (! countThread.waitUntilIdle (timeoutMs))
+        return false;
+
+    receiver.cancelPendingUpdate();
+    takeCounts();
+    return true;
 }
 
 bool TagGrit::countTags (TagCounts& counts, const juce::Array<int>& tagIds, const SearchClause& clause)

@@ -5,6 +5,7 @@
 #include "SearchQuery.h"
 #include "TagCollection.h"
 #include "TagList.h"
+#include "TagCountThread.h"
 
 class Kestrelo;
 
@@ -12,8 +13,9 @@ class Kestrelo;
     the "unrated" switch, the grid size and the tag counts of the library and of the
     current search.
 
-    Count requests (updateCounts) are collected and answered by one recount on the message
-    thread, however many arrive before it runs.
+    Count requests (updateCounts) are collected into one request for the counting thread,
+    however many arrive before it is posted; the counts come back by message and replace the
+    shown ones, unless a later request has made them stale.
 */
 class TagGrit : public juce::ChangeListener,
                 public juce::ChangeBroadcaster,
@@ -31,7 +33,7 @@ public:
         int getCount (int tagId) const                   { return contains (tagId) ? (*this)[tagId] : 0; }
     };
 
-    /** The asynchronous recount. */
+    /** Posts the collected count request (asynchronously, on the message thread). */
     class CountUpdater : public juce::AsyncUpdater
     {
     public:
@@ -40,7 +42,18 @@ public:
 
         void handleAsyncUpdate() override;
 
-        bool countAll = false;
+    private:
+        juce::WeakReference<TagGrit> tagGrit;
+    };
+
+    /** Takes the counts the counting thread has made (on the message thread). */
+    class CountReceiver : public juce::AsyncUpdater
+    {
+    public:
+        explicit CountReceiver (TagGrit& grid) : tagGrit (&grid) {}
+        ~CountReceiver() override                        { cancelPendingUpdate(); }
+
+        void handleAsyncUpdate() override;
 
     private:
         juce::WeakReference<TagGrit> tagGrit;
@@ -54,14 +67,19 @@ public:
     juce::Array<int> getSelectedTagIds() const;
 
     /** Asks for a recount of the current search, and of the whole library when all is set
-        (an earlier request with all stays). The recount runs later on the message thread. */
+        (an earlier request with all stays until its library counts have arrived). The
+        counting runs on the counting thread; the counts arrive by message. */
     void updateCounts (bool all);
+
+    /** Waits until the counting thread has nothing left to count and takes its counts; for
+        callers that need the counts at once. True when they arrived in time. */
+    bool waitForCounts (int timeoutMs = 10000);
 
     /** Runs the count query of the ids and clause and puts its rows into counts; a query
         that fails leaves counts as they were. True when the counts were replaced. */
     bool countTags (TagCounts& counts, const juce::Array<int>& tagIds, const SearchClause& clause);
 
-    /** The number of recounts run so far. */
+    /** The number of recounts whose counts have arrived so far. */
     int getNumRecounts() const noexcept                  { return numRecounts; }
 
     //==============================================================================
@@ -88,7 +106,8 @@ public:
 private:
     void tagsAboutToBeReplaced (TagCollection&) override;
     void tagsReplaced (TagCollection&) override          { rebuildLists(); }
-    void recount (bool all);
+    void postCountRequest();
+    void takeCounts();
 
     juce::OwnedArray<TagList> lists;
     TagCounts selectionCounts, allCounts;
@@ -99,9 +118,13 @@ private:
     SteppedParameter rows { "rows", 50, 15 };
     Kestrelo* model;
     int numRecounts = 0;
+    int countGeneration = 0;
+    bool countAllPending = false, countAllAskedSincePost = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TagGrit)
     CountUpdater updater { *this };
+    CountReceiver receiver { *this };
+    TagCountThread countThread { [this] { receiver.triggerAsyncUpdate(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TagGrit)
 };

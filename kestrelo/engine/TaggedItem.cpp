@@ -42,26 +42,15 @@ void TaggedItem::loadRow()
     loaded = true;
     auto* m = model.get();
 
-    if (m != nullptr && m->getDatabase() != nullptr)
+    juce::StringArray row;
+
+    if (m != nullptr && m->getDatabase() != nullptr
+         && m->getDatabase()->readRow ("SELECT path,name,type FROM data WHERE id=?", { id }, row))
     {
-        SQLiteConnection connection (m->getDatabase()->getFilePath());
-
-        if (connection.isOpen())
-        {
-            const juce::String sql ("SELECT path,name,type FROM data WHERE id='" + juce::String (id) + "'");
-            sqlite3_stmt* statement = nullptr;
-
-            if (sqlite3_prepare_v2 (connection.get(), sql.toRawUTF8(), (int) sql.getNumBytesAsUTF8(), &statement, nullptr) == SQLITE_OK
-                 && sqlite3_step (statement) == SQLITE_ROW)
-            {
-                const auto path = SQLiteConnection::columnText (statement, 0);
-                file = path.isNotEmpty() && juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-                setName (SQLiteConnection::columnText (statement, 1));
-                type = SQLiteConnection::columnText (statement, 2);
-            }
-
-            sqlite3_finalize (statement);
-        }
+        const auto& path = row[0];
+        file = path.isNotEmpty() && juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+        setName (row[1]);
+        type = row[2];
     }
 }
 

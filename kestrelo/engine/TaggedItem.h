@@ -29,7 +29,7 @@ public:
     void copyFrom (const TaggedItem& other);
 
     //==============================================================================
-    /** Reads path, name and type of the row, on a connection of its own. */
+    /** Reads path, name and type of the row through the database's read path. */
     void loadRow();
 
     /** Writes path and name into the item's row (found by its path unless a new file was
@@ -81,6 +81,9 @@ public:
     /** Cuts every weak reference to the item (they answer nullptr from now on), for an item
         that has left the result set and waits to be deleted. */
     void detachWeakReferences()                          { masterReference.clear(); }
+
+    /** Asks the processor to fetch what detachWeakReferences reads, ahead of the call. */
+    void prefetchWeakReferences() const noexcept         { __builtin_prefetch (&masterReference, 1); }
 
     /** The type text as stored, without loading the row. */
     const juce::String& getStoredType() const noexcept   { return type; }

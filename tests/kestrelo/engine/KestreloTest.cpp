@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 #include "DatabaseTestSupport.h"
+#include "SearchTestSupport.h"
 #include "Kestrelo.h"
 #include "PelsoFileList.h"
 #include "DataFolders.h"
 #include "Translate.h"
+#include "framework/core/ParameterTestSupport.h"
 
 using database_test::rows;
 using database_test::value;
@@ -30,11 +32,7 @@ namespace
 
         void settle()
         {
-            // Change notices still waiting (a new tag selection, say) may start a search:
-            // they are delivered before the wait for the search worker.
-            testing_support::pumpMessages (10);
-            auto& results = model->getResults();
-            EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! results.isThreadRunning(); }, 10000));
+            EXPECT_TRUE (search_test::settle (*model));
             testing_support::pumpMessages (10);
             model->flushPendingRating();
         }
@@ -294,7 +292,7 @@ TEST (KestreloModel, WeakReferencesFromTheSearchWorkerAndTheMessageThreadShareOn
     const juce::WeakReference<Kestrelo> fromHere (model.get());
     EXPECT_EQ (fromHere.get(), model.get());
 
-    ASSERT_TRUE (testing_support::pumpUntil ([&] { return ! model->getResults().isThreadRunning(); }, 10000));
+    ASSERT_TRUE (search_test::settle (*model));
     testing_support::pumpMessages (10);
     EXPECT_EQ (model->getResults().getNumRows(), 2);
 
@@ -384,6 +382,71 @@ TEST (KestreloModel, ListenOffChangesOnlyTheSelectionAndAltRatesWithoutPreview)
     ASSERT_NE (m.model->getPreviewItem(), nullptr);
     EXPECT_EQ (m.model->getPreviewItem()->getId(), m.idOf (b));
     EXPECT_EQ (m.qualityOf (a), "0.4");
+    m.model->stopPreview();
+}
+
+TEST (KestreloModel, TheListsClicksPreviewAgainWhileArrivingRowsDoNot)
+{
+    struct Counter : Kestrelo::Listener
+    {
+        void itemSelected (TaggedItem& item, const juce::Array<int>&) override   { ids.add (item.getId()); }
+        juce::Array<int> ids;
+    };
+
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav"), b = m.wav ("b.wav");
+    m.model->addFiles ({ a.getFullPathName(), b.getFullPathName() }, {});
+    m.model->getResults().startSearch();
+    m.settle();
+
+    Counter counter;
+    counter.listenTo (m.model.get());
+    auto& results = m.model->getResults();
+    juce::Component list;
+    auto click = [&] (const juce::File& file, juce::ModifierKeys mods)
+    {
+        results.listBoxItemClicked (m.rowOf (file), parameter_testing::makeMouseEvent (list, mods));
+        m.settle();
+    };
+
+    click (a, {});
+    EXPECT_EQ (counter.ids, juce::Array<int> (m.idOf (a)));
+    ASSERT_NE (m.model->getPreviewItem(), nullptr);
+
+    // The second click on the only selected row is the user's: it previews again.
+    click (a, {});
+    EXPECT_EQ (counter.ids, juce::Array<int> (m.idOf (a), m.idOf (a)));
+    EXPECT_EQ (m.model->getSelectedIds(), juce::Array<int> (m.idOf (a)));
+
+    // The click's own modifiers count: with Alt the rating shows and nothing previews.
+    m.model->stopPreview();
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "UPDATE data SET quality=0.6 WHERE id=" + juce::String (m.idOf (b))));
+    results.refreshSearch();
+    m.settle();
+    const int handled = counter.ids.size();
+
+    // Rows arriving (a refresh of the same files) do not preview again.
+    EXPECT_EQ (counter.ids.size(), handled);
+
+    click (b, juce::ModifierKeys (juce::ModifierKeys::altModifier));
+    EXPECT_EQ (counter.ids.getLast(), m.idOf (b));
+    EXPECT_EQ (m.model->getPreviewItem()->getId(), m.idOf (a));
+
+    // The list box's own selection (keys): a row selects it, a negative row clears it.
+    results.selectedRowsChanged (m.rowOf (a));
+    m.settle();
+    EXPECT_EQ (m.model->getSelectedIds(), juce::Array<int> (m.idOf (a)));
+    EXPECT_EQ (counter.ids.getLast(), m.idOf (a));
+    EXPECT_EQ (m.model->getPreviewItem()->getId(), m.idOf (a));
+
+    const int before = counter.ids.size();
+    results.selectedRowsChanged (-1);
+    m.settle();
+    EXPECT_TRUE (results.getSelectedRows().isEmpty());
+    EXPECT_TRUE (m.model->getSelectedIds().isEmpty());
+    EXPECT_EQ (counter.ids.size(), before);
+
     m.model->stopPreview();
 }
 

@@ -38,9 +38,9 @@ TEST (SearchClause, TextsForATableOfInputs)
         { "unrated alone adds nothing", "", {}, 0.0, true, false, true,
           " AND deleted = 0  ORDER BY id DESC", {} },
         { "search text is a bound value", "kick", {}, 0.0, false, false, true,
-          " AND deleted = 0  AND name LIKE '%' || ? || '%' ORDER BY id DESC", { "kick" } },
+          " AND deleted = 0  AND name LIKE ? ESCAPE '\\' ORDER BY id DESC", { "%kick%" } },
         { "a quote stays in the value", "it's", {}, 0.0, false, false, true,
-          " AND deleted = 0  AND name LIKE '%' || ? || '%' ORDER BY id DESC", { "it's" } },
+          " AND deleted = 0  AND name LIKE ? ESCAPE '\\' ORDER BY id DESC", { "%it's%" } },
         { "quality filter", "", {}, 0.6, false, false, true,
           " AND deleted = 0  AND (  quality >=0.6 ) ORDER BY quality DESC", {} },
         { "quality filter with unrated", "", {}, 1.0, true, false, true,
@@ -48,7 +48,9 @@ TEST (SearchClause, TextsForATableOfInputs)
         { "random", "", {}, 0.6, false, true, true,
           " AND deleted = 0  AND (  quality >=0.6 ) ORDER BY random()", {} },
         { "the word random is only a text", "random", {}, 0.0, false, false, true,
-          " AND deleted = 0  AND name LIKE '%' || ? || '%' ORDER BY id DESC", { "random" } },
+          " AND deleted = 0  AND name LIKE ? ESCAPE '\\' ORDER BY id DESC", { "%random%" } },
+        { "wildcards and the escape character are escaped", "k_c%\\", {}, 0.0, false, false, true,
+          " AND deleted = 0  AND name LIKE ? ESCAPE '\\' ORDER BY id DESC", { "%k\\_c\\%\\\\%" } },
         { "types by format name", "", { "WAV file", "Ogg-Vorbis file" }, 0.0, false, false, true,
           " AND deleted = 0  AND type IN('WAV file','Ogg-Vorbis file') ORDER BY id DESC", {} },
         { "library form keeps types, drops the rest", "kick", { "FLAC file" }, 0.6, true, true, false,
@@ -153,6 +155,40 @@ TEST (ResultSet, FiltersFindTheRightFiles)
     lib.selectTags ({ 4, 1 });
     lib.search();
     EXPECT_EQ (lib.tagsOf (2), juce::Array<int> ({ 1, 4 }));
+}
+
+TEST (ResultSet, SearchTextIsMatchedLiterally)
+{
+    // Sample names are full of underscores: each text must find exactly the names that
+    // contain it (ignoring the case of ASCII letters, as LIKE does).
+    const juce::StringArray names { "kick.wav", "k_ck.wav", "kXck.wav", "100%_snare.wav", "100x_snare.wav",
+                                    "back\\slash.wav", "backslash.wav", "Kick_Hard.wav", "a%b_c\\d.wav" };
+    const juce::StringArray texts { "k_ck", "_", "%", "100%", "100%_", "\\", "k\\s", "\\%", "KICK",
+                                    "%_\\", "b_c", "", "nothing" };
+
+    Library lib;
+    juce::String insert ("INSERT INTO data (id,name,path,type,quality,deleted) VALUES ");
+
+    for (int i = 0; i < names.size(); ++i)
+        insert << (i > 0 ? "," : "") << "(" << (100 + i) << "," << quoteSqlText (names[i]) << ",'/lib/x"
+               << i << ".wav','WAV file',0,0)";
+
+    ASSERT_TRUE (database_test::exec (lib.file, "DELETE FROM tags_files; DELETE FROM data; " + insert));
+
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text.toStdString());
+        lib.model->getSearchText().setName (text);
+        lib.search();
+
+        juce::Array<int> expected;
+
+        for (int i = names.size(); --i >= 0;)
+            if (text.isEmpty() || names[i].containsIgnoreCase (text))
+                expected.add (100 + i);
+
+        EXPECT_EQ (lib.ids(), expected);
+    }
 }
 
 TEST (ResultSet, RandomOrderWithAndWithoutTags)

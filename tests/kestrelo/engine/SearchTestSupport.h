@@ -36,6 +36,34 @@ namespace search_test
         return file;
     }
 
+    /** Delivers messages until the model's searches have settled: no worker runs, and a
+        message posted after the last worker ended has been delivered without any message
+        before it starting another. Changes of the search conditions restart the search
+        through messages, so a worker that has ended may not be the last one; and every
+        message a worker posts comes before it ends. True when it settled within timeoutMs. */
+    inline bool settle (Kestrelo& model, int timeoutMs = 20000)
+    {
+        auto& results = model.getResults();
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        auto remaining = [end] { return juce::jmax (0, (int) (end - juce::Time::getMillisecondCounter())); };
+
+        for (;;)
+        {
+            if (! testing_support::pumpUntil ([&] { return ! results.isThreadRunning(); }, remaining()))
+                return false;
+
+            const int started = results.getNumStartedSearches();
+            auto delivered = std::make_shared<std::atomic<bool>> (false);
+            juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+
+            if (! testing_support::pumpUntil ([&] { return delivered->load(); }, remaining()))
+                return false;
+
+            if (results.getNumStartedSearches() == started && ! results.isThreadRunning())
+                return true;
+        }
+    }
+
     /** A model on the fixture's library, with the file types registered and the first search
         run to its end. */
     struct Library
@@ -55,11 +83,11 @@ namespace search_test
             testing_support::pumpMessages (20);
         }
 
-        /** Waits until the running search has ended and delivers the messages it caused. */
+        /** Waits until the searches have settled (see settle) and delivers the messages they
+            caused. */
         void waitForSearch()
         {
-            auto& results = model->getResults();
-            EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! results.isThreadRunning(); }, 10000));
+            EXPECT_TRUE (settle (*model));
             testing_support::pumpMessages (20);
         }
 

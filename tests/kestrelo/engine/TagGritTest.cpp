@@ -121,7 +121,8 @@ TEST (TagGrit, CountsOfTheLibraryAndOfTheSearch)
 {
     Library lib;
     auto& grid = lib.model->getTagGrit();
-    EXPECT_TRUE (testing_support::pumpUntil ([&] { return grid.getNumRecounts() > 0; }));
+    ASSERT_TRUE (grid.waitForCounts());
+    EXPECT_GT (grid.getNumRecounts(), 0);
 
     auto& all = grid.getAllCounts();
     EXPECT_EQ (all.getCount (1), 2);      // kick, snare (the deleted file does not count)
@@ -133,7 +134,7 @@ TEST (TagGrit, CountsOfTheLibraryAndOfTheSearch)
     lib.selectTags ({ 4 });
     lib.model->getSearchText().setName ("pad");
     lib.waitForSearch();
-    EXPECT_TRUE (testing_support::pumpUntil ([&] { return grid.getSelectionCounts().getCount (3) == 1; }));
+    ASSERT_TRUE (grid.waitForCounts());
 
     auto& search = grid.getSelectionCounts();
     EXPECT_EQ (search.getCount (4), 1);
@@ -168,6 +169,54 @@ TEST (TagGrit, ManyRequestsCauseOneRecount)
     grid.updateCounts (true);
     testing_support::pumpMessages (50);
     EXPECT_EQ (grid.getAllCounts().getCount (5), 2);
+}
+
+TEST (TagGrit, CountsComeFromTheCountingThreadAndOnlyTheNewestRequestIsHandedOn)
+{
+    Library lib;
+    ASSERT_TRUE (lib.model->getTagGrit().waitForCounts());
+
+    // Requests posted faster than they are counted: only the newest one's counts are handed on.
+    int ready = 0;
+    TagCountThread thread ([&ready] { ++ready; });
+    TagCountThread::Request request;
+    request.path = lib.file.getFullPathName();
+    request.searchClause = lib.model->buildSearchClause (true);
+
+    for (int generation = 1; generation <= 5; ++generation)
+    {
+        request.generation = generation;
+        request.tagIds = { generation == 5 ? 4 : 1 };
+        thread.post (request);
+    }
+
+    ASSERT_TRUE (thread.waitUntilIdle (10000));
+    auto result = thread.takeResult();
+    ASSERT_NE (result, nullptr);
+    EXPECT_EQ (result->generation, 5);
+    EXPECT_TRUE (result->searchCounted);
+    EXPECT_EQ (result->searchCounts[4], 2);     // snare and pad carry fx
+    EXPECT_EQ (result->searchCounts[1], 1);
+    EXPECT_EQ (thread.takeResult(), nullptr);
+    EXPECT_GE (ready, 1);
+
+    // The grid shows the counts of the filter last set, however the requests overlapped.
+    auto& grid = lib.model->getTagGrit();
+    const char* texts[] = { "a", "s", "pad", "k", "" };
+
+    for (auto* text : texts)
+    {
+        lib.model->getSearchText().setName (text);
+        testing_support::pumpMessages (1);
+    }
+
+    lib.selectTags ({ 4 });
+    lib.waitForSearch();
+    ASSERT_TRUE (grid.waitForCounts());
+    EXPECT_EQ (grid.getSelectionCounts().getCount (4), 2);
+    EXPECT_EQ (grid.getSelectionCounts().getCount (3), 1);
+    EXPECT_EQ (grid.getSelectionCounts().getCount (1), 1);
+    EXPECT_EQ (grid.getSelectionCounts().getCount (0), 0);
 }
 
 TEST (TagGrit, AFailingCountKeepsTheCounts)
@@ -340,13 +389,28 @@ TEST (Tag, ARenameThatIsNotStoredIsReportedAndNoUndoStep)
     EXPECT_EQ (dialogs.messages.size(), 2);
 }
 
-TEST (Tag, FlipTagsExchangesSortValues)
+TEST (Tag, FlipTagsExchangesPlacesInOneUndoStepThatSurvivesAReload)
 {
     struct Case { int a, b; const char* expected; };
     const Case cases[] = {
         { 1, 3, "1:drums,0,2|2:bass,0,1|3:keys,0,0|4:fx,1,0|5:vox,1,1" },   // one column
-        { 2, 5, "1:drums,0,0|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,1" },   // same sort: no change
-        { 1, 5, "1:drums,0,1|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,0" },   // two columns
+        { 2, 5, "1:drums,0,0|2:bass,1,1|3:keys,0,2|4:fx,1,0|5:vox,0,1" },   // same sort, two columns
+        { 1, 5, "1:drums,1,1|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,0,0" },   // two columns
+    };
+    const juce::String original ("1:drums,0,0|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,1");
+
+    auto stored = [] (Library& lib)
+    {
+        return rows (lib.file, "SELECT id || ':' || name || ',' || col || ',' || sort FROM tags WHERE deleted=0 ORDER BY id").joinIntoString ("|");
+    };
+
+    auto shown = [] (Library& lib)
+    {
+        juce::StringArray texts;
+        for (int id = 1; id <= 5; ++id)
+            if (auto* t = lib.model->getTagCollection().findTag (id))
+                texts.add (juce::String (id) + ":" + t->getName() + "," + juce::String (t->getCol()) + "," + juce::String (t->getSort()));
+        return texts.joinIntoString ("|");
     };
 
     for (const auto& c : cases)
@@ -354,20 +418,26 @@ TEST (Tag, FlipTagsExchangesSortValues)
         SCOPED_TRACE (c.expected);
         Library lib;
         juce::UndoManager history;
-        auto* cell = lib.model->getTagCollection().findTag (c.a);
-        auto* dropped = lib.model->getTagCollection().findTag (c.b);
-        Tag cellOld (*cell);
 
-        history.beginNewTransaction ("flip tags");
-        history.perform (new Tag::UndoableChange (*cell, *dropped));
-        history.perform (new Tag::UndoableChange (*dropped, cellOld));
+        ASSERT_TRUE (Tag::flip (*lib.model->getTagCollection().findTag (c.a), *lib.model->getTagCollection().findTag (c.b), &history));
+        EXPECT_EQ (stored (lib), juce::String (c.expected));
+        EXPECT_EQ (shown (lib), juce::String (c.expected));
+        EXPECT_EQ (history.getUndoDescription(), "flip tags");
 
-        const auto text = rows (lib.file, "SELECT id || ':' || name || ',' || col || ',' || sort FROM tags WHERE deleted=0 ORDER BY id").joinIntoString ("|");
-        EXPECT_EQ (text, juce::String (c.expected));
+        // A reload (a new model on the same file) shows the swap.
+        lib.model.reset();
+        lib.model = std::make_unique<Kestrelo> (lib.file);
+        lib.waitForSearch();
+        EXPECT_EQ (shown (lib), juce::String (c.expected));
 
-        ASSERT_TRUE (history.undo());
-        EXPECT_EQ (rows (lib.file, "SELECT id || ':' || name || ',' || col || ',' || sort FROM tags WHERE deleted=0 ORDER BY id").joinIntoString ("|"),
-                   "1:drums,0,0|2:bass,0,1|3:keys,0,2|4:fx,1,0|5:vox,1,1");
+        // One undo reverts both (the action finds its tags by id in the reloaded grid).
+        Library again;
+        juce::UndoManager history2;
+        ASSERT_TRUE (Tag::flip (*again.model->getTagCollection().findTag (c.a), *again.model->getTagCollection().findTag (c.b), &history2));
+        ASSERT_TRUE (history2.undo());
+        EXPECT_EQ (stored (again), original);
+        EXPECT_EQ (shown (again), original);
+        EXPECT_FALSE (history2.canUndo());
     }
 }
 

@@ -68,6 +68,35 @@ TEST (TaggedItem, RowIsLoadedOnceAndOnlyWhenAsked)
     EXPECT_EQ (lost.getIconName(), "star");
 }
 
+TEST (TaggedItem, RowsAreReadOnOneKeptConnectionThatNeverMakesAFile)
+{
+    Library lib;
+    auto* kick = itemWithId (lib, 1);
+    auto* snare = itemWithId (lib, 2);
+    auto* bass = itemWithId (lib, 3);
+    ASSERT_TRUE (kick != nullptr && snare != nullptr && bass != nullptr);
+
+    EXPECT_EQ (kick->getName(), "kick.wav");
+    EXPECT_EQ (snare->getFile().getFullPathName(), "/lib/snare.wav");
+
+    // The library is moved away: the read finds nothing, and no empty file takes its place.
+    const auto moved = lib.folder / "moved.db";
+    ASSERT_TRUE (lib.file.moveFileTo (moved));
+    EXPECT_EQ (bass->getName(), "");
+    EXPECT_FALSE (lib.file.exists());
+
+    // Back in place (a new file at the path), rows are read from it again.
+    ASSERT_TRUE (moved.moveFileTo (lib.file));
+    TaggedItem again (lib.model.get(), 3, 0.0, "");
+    EXPECT_EQ (again.getName(), "bass.flac");
+    EXPECT_EQ (again.getType(), "FLAC file");
+
+    juce::StringArray row;
+    EXPECT_FALSE (lib.model->getDatabase()->readRow ("SELECT nosuchcolumn FROM data", {}, row));
+    EXPECT_TRUE (lib.model->getDatabase()->readRow ("SELECT name FROM data WHERE id=?", { 7 }, row));
+    EXPECT_EQ (row, juce::StringArray ("random noise.wav"));
+}
+
 TEST (TaggedItem, IconNamesByTypeText)
 {
     Library lib;
