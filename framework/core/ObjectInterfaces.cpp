@@ -1,5 +1,6 @@
 #include "ObjectInterfaces.h"
 #include "XmlAble.h"
+#include "SimpleTaggedItem.h"
 
 juce::CriticalSection& LockSource::getFallbackLock()
 {
@@ -20,6 +21,11 @@ juce::CriticalSection& LockSource::findForComponent (juce::Component* component)
     return fallbackLockAtStartUp;
 }
 
+DraggableObject::~DraggableObject()
+{
+    masterReference.clear();
+}
+
 UISource::~UISource()
 {
     masterReference.clear();
@@ -28,6 +34,14 @@ UISource::~UISource()
 TaggedItemSource::~TaggedItemSource()
 {
     masterReference.clear();
+}
+
+void TaggedItemSource::createTaggedItemAsync (std::function<void (std::unique_ptr<SimpleTaggedItem>)> onMade)
+{
+    std::unique_ptr<SimpleTaggedItem> item (createTaggedItem());
+
+    if (onMade != nullptr)
+        onMade (std::move (item));
 }
 
 void PresetListListener::presetSelected (PresetListBase*, const juce::XmlElement& preset,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <JuceHeader.h>
+#include <functional>
+#include <memory>
 
 class MorvHistory;
 class Product;
@@ -20,9 +22,15 @@ public:
     virtual juce::String getIconName() = 0;
 };
 
-/** Marks objects that the drag payload may carry. */
+/** Marks objects that the drag payload may carry. The payload holds them weakly, so an
+    object deleted while it is dragged (a tag removed by a reload) drops out of the drag. */
 class DraggableObject : public IconSource
 {
+public:
+    ~DraggableObject() override;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DraggableObject)
 };
 
 /** A component that answers the undo history for the components below it. */
@@ -94,6 +102,11 @@ public:
     /** A new tagged item owned by the caller, or null. */
     virtual SimpleTaggedItem* createTaggedItem() = 0;
 
+    /** Makes a tagged item that may need the user's answer first (a preset saved through a
+        file chooser) and hands it to onMade later, on the message thread; null when none was
+        made. By default onMade gets createTaggedItem() at once. */
+    virtual void createTaggedItemAsync (std::function<void (std::unique_ptr<SimpleTaggedItem>)> onMade);
+
 private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (TaggedItemSource)
 };
@@ -105,8 +118,9 @@ public:
     virtual ~PresetSource() = default;
 
     /** A new preset holding the object's state, owned by the caller (see Preset about
-        deleting presets). */
-    virtual std::unique_ptr<Preset> createPreset() = 0;
+        deleting presets). list is the preset list that asks (may be null); mode is the XML
+        mode the state is written in (1 for presets and snapshots). */
+    virtual std::unique_ptr<Preset> createPreset (PresetListBase* list, int mode) = 0;
 
     /** The name a new preset gets (empty by default). */
     virtual juce::String getPresetName()                 { return {}; }

@@ -226,12 +226,7 @@ bool AudioItem::canHandleItem (TaggedItemBase* item)
     return item != nullptr && item->getType() == getTypeName();
 }
 
-std::unique_ptr<Preset> AudioItem::createPreset()
-{
-    return createPreset ({}, 0);
-}
-
-std::unique_ptr<Preset> AudioItem::createPreset (const juce::String&, int xmlMode)
+std::unique_ptr<Preset> AudioItem::createPreset (PresetListBase*, int xmlMode)
 {
     auto fresh = createXml();
     auto preset = std::make_unique<Preset> (*fresh);

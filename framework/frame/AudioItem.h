@@ -131,9 +131,9 @@ public:
     bool canHandleItem (TaggedItemBase* item) override;
     void handleItem (TaggedItemBase*) override           {}
 
-    /** A preset of the item: an element named after the item's tag carrying its attributes. */
-    std::unique_ptr<Preset> createPreset() override;
-    virtual std::unique_ptr<Preset> createPreset (const juce::String& unusedName, int xmlMode);
+    /** A preset of the item: an element named after the item's tag carrying its attributes,
+        written in the given mode. The asking list is not used. */
+    std::unique_ptr<Preset> createPreset (PresetListBase* list, int xmlMode) override;
     juce::String getPresetName() override                { return getName(); }
 
     juce::Component* createContextEditorComponent() override  { return createEditorContent(); }

@@ -2,6 +2,7 @@
 #include "AudioFormatManagerEx.h"
 #include "MorvFrameGUI.h"
 #include "Product.h"
+#include "PresetListBase.h"
 #include "Translate.h"
 #include "XmlNumber.h"
 

@@ -97,7 +97,7 @@ juce::File Product::getDefaultStateFile()
 }
 
 //==============================================================================
-std::unique_ptr<Preset> Product::createPreset (const juce::String&, int xmlMode)
+std::unique_ptr<Preset> Product::createPreset (PresetListBase*, int xmlMode)
 {
     auto preset = std::make_unique<Preset> (getName(), (double) getVersion());
 
@@ -151,7 +151,7 @@ juce::Result Product::writeDefaultState()
 
     const auto result = [&]
     {
-        auto preset = createPreset ({}, 1);
+        auto preset = createPreset (nullptr, 1);
         addToParentXml (*preset, 0);
 
         juce::XmlElement::TextFormat format;

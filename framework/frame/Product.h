@@ -79,7 +79,7 @@ public:
 
     /** The product's preset list (saved in the frame state in place of the frame's
         parameter list), or nullptr: no product has one. */
-    virtual XmlAble* getPresetList()                       { return nullptr; }
+    virtual PresetListBase* getPresetList()                { return nullptr; }
 
     /** Saves the current state as the default: writes at once when "default.xml" does not
         exist yet, otherwise asks "overwrite current settings?" through the dialog service
@@ -105,11 +105,9 @@ public:
     static double getVersionNumber();
 
     /** The default preset: the product's name and version, the frame's parameter list (mode
-        1), "openGL" (mode m) and a copy of "uistate" as the last child. */
-    virtual std::unique_ptr<Preset> createPreset (const juce::String& presetName, int mode);
-
-    /** PresetSource: createPreset ("", 1). */
-    std::unique_ptr<Preset> createPreset() override        { return createPreset ({}, 1); }
+        1), "openGL" (mode m) and a copy of "uistate" as the last child. The asking list is
+        not used. */
+    std::unique_ptr<Preset> createPreset (PresetListBase* list, int mode) override;
 
     /** Applies a preset or default state: the frame's parameter list, "uistate" when the
         element has one, "openGL", then the product's own reader. */

@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 #include "ObjectInterfaces.h"
+#include "AudioDragAndDropContainer.h"
 #include "ContextEditorManager.h"
 #include "HelpRenderer.h"
 #include "LayoutSlotProvider.h"
@@ -23,13 +24,15 @@ class RichTextComp;
     mouse.
 
     Components inside find here the frame's history, the edit lock, the product, its saved
-    panel state ("uistate"), the context editors, the help renderer and the layout slots.
+    panel state ("uistate"), the context editors, the help renderer and the layout slots; it
+    is the drag container of everything inside it.
     It answers the frame's application commands; in the standalone program their keys reach
     it through the document window that holds it.
 */
 class MorvFrameGUI : public juce::AudioProcessorEditor,
                      public juce::Button::Listener,
                      public juce::ChangeListener,
+                     public AudioDragAndDropContainer,
                      public MorvCommandTarget,
                      public LayoutSlotProvider,
                      public HistorySource,

@@ -98,6 +98,7 @@ namespace testing_support
                                        std::function<void (juce::Array<juce::File>)> onResult)
     {
         asked.add (request.title);
+        fileRequests.push_back (request);
         juce::Array<juce::File> answer;
 
         if (! fileAnswers.empty())

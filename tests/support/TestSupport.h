@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <deque>
 #include <functional>
+#include <vector>
 #include "DialogService.h"
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
@@ -47,6 +48,7 @@ namespace testing_support
         std::deque<bool> okCancelAnswers;
         std::deque<juce::String> textAnswers;      // a void string means cancel
         std::deque<juce::Array<juce::File>> fileAnswers;
+        std::vector<FileRequest> fileRequests;     // every file chooser asked for, in order
         juce::StringArray asked;
         juce::Array<juce::PopupMenu> menusShown;
         juce::StringArray messages;

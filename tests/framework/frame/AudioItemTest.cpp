@@ -293,9 +293,12 @@ namespace
 
         void dragItem (const juce::String& xmlText)
         {
+            // As a drag source does: the payload is cleared and refilled for every drag.
             auto file = folder / ("dragged" + juce::String (++files) + ".xml");
             file.replaceWithText (xmlText);
-            payload.addDraggedItem ("audioitem", file);
+            SimpleTaggedItem dragged (file, "audioitem", "preset");
+            payload.clearDragPayload();
+            payload.addItem (&dragged);
         }
 
         testing_support::TempFolder folder;
@@ -360,7 +363,7 @@ TEST (AudioItemPresets, PresetCarriesTheItemsTagAndAttributes)
     item.setSoloed (true);
     EXPECT_EQ (item.getPresetName(), "lead");
 
-    auto preset = item.createPreset();
+    auto preset = item.createPreset (nullptr, 0);
     ASSERT_NE (preset, nullptr);
     EXPECT_EQ (preset->getTagName(), "audioitem");
     EXPECT_EQ (preset->getStringAttribute ("type"), "audioitem");

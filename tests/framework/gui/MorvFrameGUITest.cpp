@@ -156,7 +156,7 @@ TEST (FrameEditor, InlineHelpShowsTheHelpTextOrTheTooltipAndDotsWhenTooWide)
     editor.mouseEnter (mouseAt (*content));
     EXPECT_TRUE (editor.isHelpPending());
     EXPECT_EQ (editor.getPendingComponent(), content);
-    editor.timerCallback();
+    static_cast<HelpRenderer&> (editor).timerCallback();
 
     auto* label = dynamic_cast<juce::Label*> (helpBar->getChildComponent (0));
     ASSERT_NE (label, nullptr);

@@ -1,0 +1,39 @@
+#pragma once
+
+// The pointer of the X server, driven from outside the program as a user's mouse would be
+// (through the XTest extension), and pictures of the whole screen.
+
+#include <JuceHeader.h>
+#include <memory>
+
+namespace testing_support
+{
+    class XServerInput
+    {
+    public:
+        XServerInput();
+        ~XServerInput();
+
+        /** True when the display (and its XTest extension) could be opened. */
+        bool isOpen() const noexcept;
+
+        /** Moves the pointer to a screen position. */
+        void moveTo (juce::Point<int> screenPosition);
+
+        /** Presses or releases a mouse button (1 left, 2 middle, 3 right). */
+        void press (int button);
+        void release (int button);
+
+        /** The buttons the server holds down, as X's button masks (1 << (7 + button)). */
+        unsigned int heldButtons();
+
+        /** The whole screen as the server shows it now. */
+        juce::Image captureScreen();
+
+    private:
+        struct Connection;
+        std::unique_ptr<Connection> connection;
+
+        JUCE_DECLARE_NON_COPYABLE (XServerInput)
+    };
+}
