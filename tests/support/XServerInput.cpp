@@ -3,6 +3,7 @@
 #include "XServerInput.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace testing_support
@@ -62,6 +63,28 @@ namespace testing_support
             XTestFakeButtonEvent (d, (unsigned int) button, False, CurrentTime);
             XSync (d, False);
         }
+    }
+
+    void XServerInput::typeKey (const char* keysymName, bool withCtrl)
+    {
+        auto* d = connection->display;
+
+        if (d == nullptr)
+            return;
+
+        const auto ctrl = XKeysymToKeycode (d, XK_Control_L);
+        const auto code = XKeysymToKeycode (d, XStringToKeysym (keysymName));
+
+        if (withCtrl)
+            XTestFakeKeyEvent (d, ctrl, True, CurrentTime);
+
+        XTestFakeKeyEvent (d, code, True, CurrentTime);
+        XTestFakeKeyEvent (d, code, False, CurrentTime);
+
+        if (withCtrl)
+            XTestFakeKeyEvent (d, ctrl, False, CurrentTime);
+
+        XSync (d, False);
     }
 
     unsigned int XServerInput::heldButtons()
