@@ -34,6 +34,8 @@ awk '
             fig = sprintf ("%.1f ms (one batch)", v["batch_ms"]); base = sprintf ("%.1f ms (one query per row)", v["per_row_ms"]); ratio = v["batch_ms"] / v["per_row_ms"]
         } else if ("index_ms" in v) {
             fig = sprintf ("%.3f ms (with the tag index)", v["index_ms"]); base = sprintf ("%.3f ms (without it)", v["no_index_ms"]); ratio = v["index_ms"] / v["no_index_ms"]
+        } else if ("ours_us" in v) {
+            fig = sprintf ("%.2f us per block", v["ours_us"]); base = sprintf ("%.2f us (juce::dsp::Oversampling, float; %.2f us in double)", v["juce_us"], v["juce_double_us"]); ratio = v["ours_us"] / v["juce_us"]
         } else if ("look_ms" in v) {
             fig = sprintf ("%.3f ms", v["look_ms"]); base = sprintf ("%.3f ms (plain fills and texts of the same cells)", v["plain_ms"]); ratio = v["look_ms"] / v["plain_ms"]
         } else if ("cached_us" in v) {

@@ -34,7 +34,14 @@ public:
     /** True when the user may not rename the object. */
     virtual bool isNameReadOnly()                        { return false; }
 
+    /** Asks the first name label shown for the object to open its editor at once (a newly
+        made object can be named straight away); the label clears the request. */
+    void setRenameRequested (bool shouldOpenEditor) noexcept  { renameRequested = shouldOpenEditor; }
+    bool isRenameRequested() const noexcept              { return renameRequested; }
+
 private:
+    bool renameRequested = false;
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (NamableObject)
 };
 

@@ -1,33 +1,42 @@
 #include "AudioItemClient.h"
 #include "AudioItem.h"
+#include "AudioItemList.h"
 #include "MorvHistory.h"
 
-/** The undoable change of the item a client refers to. */
-class AudioItemClient::ChangeItem : public juce::UndoableAction
+AudioItemClientItemChangeAction::AudioItemClientItemChangeAction (AudioItemClient* c, AudioItem* to)
+    : client (c),
+      oldItem (c != nullptr ? c->getItem() : nullptr),
+      newItem (to)
 {
-public:
-    ChangeItem (AudioItemClient* c, AudioItem* from, AudioItem* to)
-        : client (c), oldItem (from), newItem (to), hadNewItem (to != nullptr) {}
+}
 
-    bool perform() override   { return apply (newItem, hadNewItem); }
-    bool undo() override      { return apply (oldItem, oldItem != nullptr); }
+bool AudioItemClientItemChangeAction::perform()
+{
+    auto* c = client.get();
 
-private:
-    bool apply (const juce::WeakReference<AudioItem>& target, bool wasGiven)
-    {
-        auto* c = client.get();
+    if (c == nullptr)
+        return false;
 
-        if (c == nullptr || (wasGiven && target.get() == nullptr))
-            return false;
+    c->setItemDirect (newItem.get());
+    return true;
+}
 
-        c->setItem (target.get());
-        return true;
-    }
+bool AudioItemClientItemChangeAction::undo()
+{
+    auto* c = client.get();
 
-    juce::WeakReference<AudioItemClient> client;
-    juce::WeakReference<AudioItem> oldItem, newItem;
-    bool hadNewItem;
-};
+    if (c == nullptr)
+        return false;
+
+    c->setItemDirect (oldItem.get());
+    return true;
+}
+
+//==============================================================================
+AudioItemClient::AudioItemClient (AudioItemList* list)
+    : itemList (list)
+{
+}
 
 AudioItemClient::~AudioItemClient()
 {
@@ -37,34 +46,66 @@ AudioItemClient::~AudioItemClient()
         i->removeClient (this);
 }
 
+void AudioItemClient::setItem (AudioItem* newItem, juce::UndoManager* history)
+{
+    if (newItem == item.get())
+        return;
+
+    if (history != nullptr)
+        history->perform (new AudioItemClientItemChangeAction (this, newItem));
+    else
+        setItemDirect (newItem);
+}
+
+void AudioItemClient::setItemDirect (AudioItem* newItem)
+{
+    if (newItem == item.get())
+        return;
+
+    if (auto* old = item.get())
+        old->removeClient (this);
+
+    item = newItem;
+
+    if (newItem != nullptr)
+        newItem->addClient (this);
+
+    itemChanged();
+
+    const auto toTell = listeners;
+
+    for (auto* l : toTell)
+        if (listeners.contains (l))
+            l->referencedItemChanged (this, newItem);
+
+    sendChangeMessage();
+}
+
+const juce::XmlElement* AudioItemClient::getItemXml (const juce::XmlElement& clientElement)
+{
+    return clientElement.getFirstChildElement();
+}
+
 AudioItem* AudioItemClient::getItem() const
 {
     return item.get();
 }
 
-void AudioItemClient::setItem (AudioItem* newItem)
+AudioItemList* AudioItemClient::getItemList() const
 {
-    if (auto* old = item.get())
-        old->removeClient (this);
-
-    item = newItem;
-    referredId = newItem != nullptr ? newItem->getId() : juce::Uuid::null();
-
-    if (newItem != nullptr)
-        newItem->addClient (this);
-
-    sendChangeMessage();
+    return itemList.get();
 }
 
-void AudioItemClient::itemChanged (AudioItem* changed, MorvHistory* history)
+void AudioItemClient::setItemList (AudioItemList* newList)
 {
-    if (changed == item.get())
-        return;
+    itemList = newList;
+}
 
-    if (history != nullptr)
-        history->perform (new ChangeItem (this, item.get(), changed));
-    else
-        setItem (changed);
+//==============================================================================
+void AudioItemClient::itemNotice (AudioItem* noticed, MorvHistory* history)
+{
+    if (noticed != item.get())
+        setItem (noticed, history);
 }
 
 void AudioItemClient::itemGone (AudioItem* gone)
@@ -78,12 +119,56 @@ void AudioItemClient::itemGone (AudioItem* gone)
     sendChangeMessage();
 }
 
-void AudioItemClient::writeXml (juce::XmlElement& element, int)
+//==============================================================================
+void AudioItemClient::writeXml (juce::XmlElement& element, int xmlMode)
 {
-    element.setAttribute ("refid", referredId.toString());
+    if (auto* i = item.get())
+    {
+        i->addToParentXml (element, xmlMode);
+        element.setAttribute ("refid", i->getIdText());
+    }
 }
 
-void AudioItemClient::readXml (const juce::XmlElement& element, int, juce::UndoManager*)
+void AudioItemClient::readXml (const juce::XmlElement& element, int xmlMode, juce::UndoManager* history)
 {
-    referredId = juce::Uuid (element.getStringAttribute ("refid", referredId.toString()));
+    auto* embedded = getItemXml (element);
+
+    if (xmlMode == 6)
+    {
+        if (auto* current = item.get())
+        {
+            if (embedded != nullptr)
+                current->readXml (*embedded, 6, history);
+
+            return;
+        }
+    }
+
+    auto* list = itemList.get();
+    AudioItem* found = nullptr;
+
+    if (element.hasAttribute ("refid") && list != nullptr)
+    {
+        found = list->findItemById (juce::Uuid (element.getStringAttribute ("refid")));
+
+        if (found != nullptr && (xmlMode == 0 || xmlMode == 2))
+        {
+            setItem (found, history);
+            return;
+        }
+    }
+
+    if (embedded != nullptr && list != nullptr)
+    {
+        if (auto* copy = list->createItem (dynamic_cast<MorvHistory*> (history), embedded, xmlMode))
+        {
+            copy->createNewId();
+            setItem (copy, history);
+            return;
+        }
+    }
+
+    // Without an embedded element (or when the list makes nothing of it) the client refers
+    // to the item found by "refid", or to none.
+    setItem (found, history);
 }

@@ -2,35 +2,42 @@
 
 MuteSoloSet::~MuteSoloSet()
 {
+    cancelPendingUpdate();
     masterReference.clear();
 }
 
 void MuteSoloSet::update()
 {
-    bool anySoloed = false;
+    soloedItems.clearQuick();
+    juce::Array<MuteSoloItem*> unmuted;
 
-    for (auto* m : members)
+    for (int i = items.size(); --i >= 0;)
     {
+        auto* m = items.getUnchecked (i);
         m->setAudible (false);
-        anySoloed = anySoloed || m->isSoloed();
+
+        if (m->isSoloed())
+            soloedItems.add (m);
+
+        if (! m->isMuted())
+            unmuted.add (m);
     }
 
-    juce::Array<MuteSoloItem*> audibleItems;
+    const auto audible = soloedItems.isEmpty() ? unmuted : soloedItems;
 
-    for (auto* m : members)
-    {
-        const bool audible = anySoloed ? m->isSoloed() : ! m->isMuted();
-        m->setAudible (audible);
+    for (int i = audible.size(); --i >= 0;)
+        audible.getUnchecked (i)->setAudible (true);
 
-        if (audible)
-            audibleItems.add (m);
-    }
+    // A member or listener may leave the set while it is told, so both are told from copies.
+    const auto members = items;
 
-    const auto snapshot = members;
+    for (int i = members.size(); --i >= 0;)
+        if (items.contains (members.getUnchecked (i)))
+            members.getUnchecked (i)->muteSoloChanged();
 
-    for (int i = snapshot.size(); --i >= 0;)
-        snapshot.getUnchecked (i)->muteSoloChanged();
+    const auto toTell = listeners;
 
-    for (int i = listeners.size(); --i >= 0;)
-        listeners.getUnchecked (i)->audibleItemsChanged (this, audibleItems);
+    for (int i = toTell.size(); --i >= 0;)
+        if (listeners.contains (toTell.getUnchecked (i)))
+            toTell.getUnchecked (i)->audibleItemsChanged (audible);
 }

@@ -2,49 +2,61 @@
 
 #include "MuteSoloItem.h"
 
-/** Decides the audible flags of its members: when any member is soloed, exactly the soloed
-    members are audible (muted or not); otherwise every member that is not muted. An exclusive
-    set lets one member be soloed at a time.
+/** Decides which of its members are audible: while any member is soloed, exactly the soloed
+    members are audible (muted or not); while none is, exactly the members that are not muted.
+    In an exclusive set soloing a member first clears the solo flag of every member, so one
+    member is soloed at a time.
 
-    The update runs directly from MuteSoloItem::stateChanged, or asynchronously after
-    triggerAsyncUpdate. Members are held in joining order and not owned.
+    Members join and leave through MuteSoloItem::setMuteSoloSet and are not owned. The update
+    runs synchronously whenever a member's flag changes or a member joins or leaves, and is
+    also the set's asynchronous update callback. The set writes only the members' audible
+    flags. Message thread only; the update takes no lock.
 */
 class MuteSoloSet : public juce::AsyncUpdater
 {
 public:
-    /** Told after each update, with the audible members. */
+    /** Told after every update which members are audible. */
     class Listener
     {
     public:
         virtual ~Listener() = default;
-        virtual void audibleItemsChanged (MuteSoloSet* set, const juce::Array<MuteSoloItem*>& audibleItems) = 0;
+
+        /** The audible members, in reverse member order. */
+        virtual void audibleItemsChanged (const juce::Array<MuteSoloItem*>& audibleItems) = 0;
     };
 
-    explicit MuteSoloSet (bool exclusiveSolo = false) : exclusive (exclusiveSolo) {}
+    explicit MuteSoloSet (bool shouldSoloExclusively = false) : exclusiveSolo (shouldSoloExclusively) {}
     ~MuteSoloSet() override;
 
-    bool isExclusive() const noexcept                     { return exclusive; }
-    void setExclusive (bool shouldBeExclusive) noexcept   { exclusive = shouldBeExclusive; }
+    /** True when soloing a member un-solos all the others first. */
+    bool isExclusive() const noexcept                     { return exclusiveSolo; }
+    void setExclusive (bool shouldBeExclusive) noexcept   { exclusiveSolo = shouldBeExclusive; }
 
-    /** The members in joining order. */
-    const juce::Array<MuteSoloItem*>& getMembers() const noexcept  { return members; }
+    /** The members, in joining order. */
+    const juce::Array<MuteSoloItem*>& getMembers() const noexcept      { return items; }
+
+    /** The members whose solo flag was set at the last update, last member first. */
+    const juce::Array<MuteSoloItem*>& getSoloedItems() const noexcept  { return soloedItems; }
 
     /** Called by MuteSoloItem::setMuteSoloSet. */
-    void addMember (MuteSoloItem* item)                   { members.addIfNotAlreadyThere (item); }
-    void removeMember (MuteSoloItem* item)                { members.removeAllInstancesOf (item); }
+    void addMember (MuteSoloItem* item)                   { items.addIfNotAlreadyThere (item); }
+    void removeMember (MuteSoloItem* item)                { items.removeAllInstancesOf (item); }
 
+    /** Registers a listener (not owned, once). */
     void addListener (Listener* l)                        { listeners.addIfNotAlreadyThere (l); }
     void removeListener (Listener* l)                     { listeners.removeAllInstancesOf (l); }
 
-    /** Recomputes the audible flags, then tells the members and the listeners (last first). */
+    /** Recomputes every member's audible flag, then calls muteSoloChanged on every member and
+        audibleItemsChanged on every listener, last to first. */
     void update();
 
     void handleAsyncUpdate() override                     { update(); }
 
 private:
-    bool exclusive = false;
-    juce::Array<MuteSoloItem*> members;
+    juce::Array<MuteSoloItem*> soloedItems;
     juce::Array<Listener*> listeners;
+    bool exclusiveSolo = false;
+    juce::Array<MuteSoloItem*> items;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MuteSoloSet)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MuteSoloSet)

@@ -17,6 +17,10 @@ AudioItem::AudioItem()
 
 AudioItem::~AudioItem()
 {
+    // Components this item listens to may outlive it (a row whose item was deleted from the
+    // trash): they must not call it any more.
+    stopListeningToComponents();
+
     const auto toTell = clients;
 
     for (int i = toTell.size(); --i >= 0;)
@@ -33,7 +37,7 @@ void AudioItem::notifyItemListeners (void*)
     const auto toTell = clients;
 
     for (int i = toTell.size(); --i >= 0;)
-        toTell.getUnchecked (i)->itemChanged (this, nullptr);
+        toTell.getUnchecked (i)->itemNotice (this, nullptr);
 }
 
 AudioItem* AudioItem::createCopy (AudioItemList* target, MorvHistory* history)
@@ -46,7 +50,7 @@ AudioItem* AudioItem::createCopy (AudioItemList* target, MorvHistory* history)
     if (list == nullptr)
         return nullptr;
 
-    auto* copy = list->createItemFromXml (history, &element, 4);
+    auto* copy = list->createItem (history, &element, 4);
 
     if (copy != nullptr)
     {
@@ -66,7 +70,7 @@ void AudioItem::setStateFlag (bool newState)
     stateFlag = newState ? 1 : 0;
 
     if (auto* list = owningList.get())
-        list->itemStateChanged (this);
+        list->itemStateChanged (this, false);
 }
 
 void AudioItem::setMarked (bool shouldBeMarked)
@@ -87,13 +91,45 @@ void AudioItem::removeClient (AudioItemClient* client)
     sendChangeMessage();
 }
 
+void AudioItem::listenToComponent (juce::Component* component)
+{
+    if (component == nullptr || listenedComponents.contains (component))
+        return;
+
+    component->addComponentListener (this);
+    listenedComponents.add (component);
+}
+
+void AudioItem::stopListeningToComponent (juce::Component* component)
+{
+    if (component == nullptr)
+        return;
+
+    component->removeComponentListener (this);
+    listenedComponents.removeAllInstancesOf (component);
+}
+
+void AudioItem::stopListeningToComponents()
+{
+    for (auto& c : listenedComponents)
+        if (auto* component = c.getComponent())
+            component->removeComponentListener (this);
+
+    listenedComponents.clear();
+}
+
+void AudioItem::componentBeingDeleted (juce::Component& component)
+{
+    listenedComponents.removeAllInstancesOf (&component);
+}
+
 void AudioItem::attachToList (AudioItemList* list)
 {
     owningList = list;
 
     if (list != nullptr)
     {
-        setMuteSoloSet (list->getMuteSoloSet());
+        setMuteSoloSet (&list->getMuteSoloSet());
         prepareToPlay (list->getSampleRate(), list->getBlockSize());
     }
 }
@@ -159,7 +195,7 @@ void AudioItem::aboutToBeTrashed (MorvHistory* history)
     const auto toTell = clients;
 
     for (int i = toTell.size(); --i >= 0;)
-        toTell.getUnchecked (i)->itemChanged (nullptr, history);
+        toTell.getUnchecked (i)->itemNotice (nullptr, history);
 }
 
 bool AudioItem::canBeRemoved()
@@ -215,7 +251,7 @@ void AudioItem::itemDropped (int, int, GrandelTreeItemDragAndDropComponent* payl
 
     history->beginNewTransaction ("replace " + getName());
 
-    if (list->createItemFromXml (history, element.get(), 0) == nullptr)
+    if (list->createItem (history, element.get(), 0) == nullptr)
         return;
 
     moveToTrash (history);

@@ -39,7 +39,7 @@ public:
     ~AudioItem() override;
 
     //==============================================================================
-    /** Tells every client (last first) that this item changed: itemChanged (this, no history). */
+    /** Tells every client (last first) that this item changed: itemNotice (this, no history). */
     virtual void notifyItemListeners (void* unused);
 
     /** Kept for subclasses; does nothing. */
@@ -65,8 +65,9 @@ public:
     /** The item's list row component. */
     virtual juce::Component* createEditorContent()       { return createComponent(); }
 
-    /** Kept for subclasses; does nothing. */
-    virtual void extraHook2()                            {}
+    /** Runs when a list has made this item as its new item (AudioItemList::addNewItem);
+        does nothing here. */
+    virtual void initialiseNewItem()                     {}
 
     /** Kept for subclasses; false. */
     virtual bool extraQuery()                            { return false; }
@@ -87,6 +88,13 @@ public:
 
     /** The clients in the order they attached. */
     const juce::Array<AudioItemClient*>& getClients() const noexcept  { return clients; }
+
+    /** Listens to the component's moves and parent changes (componentParentHierarchyChanged)
+        until the component or this item is deleted, whichever comes first. */
+    void listenToComponent (juce::Component* component);
+
+    /** Stops listening to the component. */
+    void stopListeningToComponent (juce::Component* component);
 
     /** Called by an item list when the item joins it: holds the list, joins its mute/solo
         set and prepares at the list's rate and block size. */
@@ -142,6 +150,7 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent&) override      {}
     void componentParentHierarchyChanged (juce::Component& component) override;
+    void componentBeingDeleted (juce::Component& component) override;
 
 protected:
     /** Writes the item attributes "muted", "soloed", "name", "id". */
@@ -151,7 +160,10 @@ protected:
     void readItemAttributes (const juce::XmlElement& element);
 
 private:
+    void stopListeningToComponents();
+
     std::unique_ptr<OnOffParameter> locked;
+    juce::Array<juce::Component::SafePointer<juce::Component>> listenedComponents;
     juce::Array<AudioItemClient*> clients;
     int stateFlag = 1;
     bool marked = false;

@@ -1,5 +1,5 @@
 #include "GraphTestSupport.h"
-#include "AudioItemList.h"
+#include "framework/extensions/ItemListTestSupport.h"
 #include "AudioItemClient.h"
 #include "MuteSoloSet.h"
 #include "MorvHistory.h"
@@ -11,6 +11,8 @@
 #include "SimpleTaggedItem.h"
 
 using graph_test::TestItem;
+using item_list_testing::TestItemList;
+using item_list_testing::itemNames;
 
 namespace
 {
@@ -26,7 +28,7 @@ namespace
 
     struct UpdateCounter : MuteSoloSet::Listener
     {
-        void audibleItemsChanged (MuteSoloSet*, const juce::Array<MuteSoloItem*>& items) override
+        void audibleItemsChanged (const juce::Array<MuteSoloItem*>& items) override
         {
             ++updates;
             audible = items;
@@ -47,22 +49,6 @@ namespace
         return names.joinIntoString (",");
     }
 
-    /** An item list that makes TestItems. */
-    struct TestItemList : AudioItemList
-    {
-        TestItemList() : AudioItemList ([] { return new TestItem ("made"); }) {}
-        ~TestItemList() override  { deleteAllItemsSilently(); }
-    };
-
-    juce::String itemNames (List& list)
-    {
-        juce::StringArray names;
-
-        for (auto* i : list.getAllItems())
-            names.add (dynamic_cast<NamedObject*> (i)->getName());
-
-        return names.joinIntoString (",");
-    }
 }
 
 //==============================================================================
@@ -201,8 +187,8 @@ TEST (AudioItemLists, LockedItemRefusesRemoval)
 {
     MorvHistory history;
     TestItemList list;
-    auto* locked = list.createItemFromXml (nullptr, nullptr, 0);
-    auto* free = list.createItemFromXml (nullptr, nullptr, 0);
+    auto* locked = list.createItem (nullptr, nullptr, 0);
+    auto* free = list.createItem (nullptr, nullptr, 0);
     locked->setName ("locked");
     free->setName ("free");
 
@@ -221,12 +207,11 @@ TEST (AudioItemLists, LockedItemRefusesRemoval)
 
 TEST (AudioItemLists, JoiningItemIsAttachedPreparedAndInTheSet)
 {
-    MuteSoloSet set;
     TestItemList list;
-    list.setMuteSoloSet (&set);
-    list.setPlayConfig (48000.0, 256);
+    auto& set = list.getMuteSoloSet();
+    list.prepareToPlay (48000.0, 256);
 
-    auto* item = dynamic_cast<TestItem*> (list.createItemFromXml (nullptr, nullptr, 0));
+    auto* item = dynamic_cast<TestItem*> (list.createItem (nullptr, nullptr, 0));
     ASSERT_NE (item, nullptr);
     EXPECT_EQ (item->getOwningList(), &list);
     EXPECT_EQ (item->getMuteSoloSet(), &set);
@@ -243,7 +228,7 @@ TEST (AudioItemLists, CopyHasNewIdAndNameWithCopy)
 {
     MorvHistory history;
     TestItemList list;
-    auto* item = list.createItemFromXml (nullptr, nullptr, 0);
+    auto* item = list.createItem (nullptr, nullptr, 0);
     item->setName ("pad");
     item->setMuted (true);
 
@@ -265,7 +250,7 @@ TEST (AudioItemLists, TrashingRemembersSelectionAndReleasesSafely)
 {
     MorvHistory history;
     TestItemList list;
-    auto* item = dynamic_cast<TestItem*> (list.createItemFromXml (nullptr, nullptr, 0));
+    auto* item = dynamic_cast<TestItem*> (list.createItem (nullptr, nullptr, 0));
     list.getSelectedItems().selectOnly (item);
 
     history.beginNewTransaction ("remove");
@@ -286,7 +271,7 @@ namespace
     {
         void SetUp() override
         {
-            original = dynamic_cast<TestItem*> (list.createItemFromXml (nullptr, nullptr, 0));
+            original = dynamic_cast<TestItem*> (list.createItem (nullptr, nullptr, 0));
             original->setName ("old");
             payload.setDropHistory (&history);
         }
@@ -345,7 +330,7 @@ TEST_F (DropFixture, ReplaceChecksBeforeRemovingAnything)
     original->itemDropped (0, 0, &payload);
     EXPECT_EQ (itemNames (list), "old") << "a locked item is not replaced";
 
-    list.setItemMaker ([] { return nullptr; });
+    list.maker = [] { return nullptr; };
     original->getLockedParameter().setValue (0.0, nullptr);
     original->itemDropped (0, 0, &payload);
     EXPECT_EQ (itemNames (list), "old") << "the list makes no item";
@@ -384,11 +369,11 @@ TEST (AudioItemClients, ClientFollowsItsItemAndDropsItWhenItGoes)
     auto first = std::make_unique<TestItem> ("first");
     TestItem second ("second");
 
-    client.setItem (first.get());
+    client.setItem (first.get(), nullptr);
     EXPECT_EQ (first->getClients().size(), 1);
 
     MorvHistory history;
-    client.itemChanged (&second, &history);
+    client.itemNotice (&second, &history);
     EXPECT_EQ (client.getItem(), &second);
     EXPECT_TRUE (first->getClients().isEmpty());
     history.undo();

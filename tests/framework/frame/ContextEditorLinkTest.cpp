@@ -1,8 +1,9 @@
 #include "GraphTestSupport.h"
-#include "AudioItemList.h"
+#include "framework/extensions/ItemListTestSupport.h"
 #include "MorvHistory.h"
 
 using graph_test::TestItem;
+using item_list_testing::TestItemList;
 
 namespace
 {
@@ -10,12 +11,6 @@ namespace
     {
         ContextEditorManager* getContextEditorManager() override  { return &manager; }
         ContextEditorManager manager;
-    };
-
-    struct TestItemList : AudioItemList
-    {
-        TestItemList() : AudioItemList ([] { return new TestItem ("made"); }) {}
-        ~TestItemList() override  { deleteAllItemsSilently(); }
     };
 
     juce::MouseEvent pressOn (juce::Component& c)
@@ -37,8 +32,8 @@ TEST (ContextEditorLink, PressPutsTheItemOnTopAndTrashingTakesItOut)
 
     MorvHistory history;
     TestItemList list;
-    auto* item = dynamic_cast<TestItem*> (list.createItemFromXml (nullptr, nullptr, 0));
-    auto* other = dynamic_cast<TestItem*> (list.createItemFromXml (nullptr, nullptr, 0));
+    auto* item = dynamic_cast<TestItem*> (list.createItem (nullptr, nullptr, 0));
+    auto* other = dynamic_cast<TestItem*> (list.createItem (nullptr, nullptr, 0));
 
     item->mouseDown (pressOn (row));
     EXPECT_EQ (scene.getTopSource(), static_cast<ContextEditorSource*> (item));
