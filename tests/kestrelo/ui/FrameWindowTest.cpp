@@ -138,6 +138,7 @@ TEST (FrameWindow, TheProgramWindowShowsTheEditorTakesKeysOpensTheSettingsAndRes
 
     window->clearContentComponent();
     window.reset();
+    processor->editorBeingDeleted (editor.get());
     editor.reset();
     testing_support::pumpMessages (50);
 }
