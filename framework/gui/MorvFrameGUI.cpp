@@ -436,8 +436,11 @@ void MorvFrameGUI::showHelpPopupFor (juce::Component* component)
     helpPopup = std::make_unique<juce::CallOutBox> (*helpText, getLocalArea (documented, documented->getLocalBounds()), this);
     helpPopup->setAlwaysOnTop (true);
 
-    grabKeyboardFocus();
-    toFront (true);
+    if (isShowing())
+    {
+        grabKeyboardFocus();
+        toFront (true);
+    }
 }
 
 void MorvFrameGUI::closeHelpPopup()
