@@ -28,6 +28,8 @@ awk '
             fig = sprintf ("%.1f ms (database part)", v["db_ms"]); base = sprintf ("%.1f ms (walking the tree and opening each reader)", v["walk_readers_ms"]); ratio = v["db_ms"] / v["walk_readers_ms"]
         } else if ("overview_ms" in v) {
             fig = sprintf ("%.3f ms", v["overview_ms"]); base = sprintf ("%.3f ms (plain decode)", v["decode_ms"]); ratio = v["ratio"]
+        } else if ("node_pct" in v) {
+            fig = sprintf ("%.3f %% of a block", v["node_pct"]); base = sprintf ("%.3f %% (the player alone)", v["player_pct"]); ratio = v["node_pct"] / v["player_pct"]
         } else if ("budget_pct" in v) {
             fig = sprintf ("%.3f %% of a block", v["budget_pct"]); base = "100 % (the block in real time)"; ratio = v["budget_pct"] / 100
         } else if ("batch_ms" in v) {

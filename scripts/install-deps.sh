@@ -11,7 +11,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libgl-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libcurl4-openssl-dev
     libgtk-3-dev libjpeg-dev libpng-dev zlib1g-dev
-    xvfb xauth
+    xvfb xauth x11-utils
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "AudioProcessorLight.h"
+#include "ScopedMessageThreadLock.h"
 
 AudioProcessorLight::AudioProcessorLight (const BusesProperties& buses)
     : juce::AudioProcessor (buses)
@@ -80,6 +81,8 @@ void AudioProcessorLight::setParameter (int index, float x)
 //==============================================================================
 void AudioProcessorLight::getStateInformation (juce::MemoryBlock& destData)
 {
+    const ScopedMessageThreadLock messageThread;
+
     if (auto state = createStateXml())
         copyXmlToBinary (*state, destData);
 }
@@ -95,7 +98,10 @@ void AudioProcessorLight::setStateInformation (const void* data, int sizeInBytes
         return;
 
     if (auto state = getXmlFromBinary (data, sizeInBytes))
+    {
+        const ScopedMessageThreadLock messageThread;
         restoreStateXml (*state);
+    }
 }
 
 void AudioProcessorLight::setCurrentProgramStateInformation (const void* data, int sizeInBytes)

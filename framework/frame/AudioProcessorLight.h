@@ -9,7 +9,8 @@
 
     The state bytes are JUCE's binary XML (copyXmlToBinary / getXmlFromBinary); subclasses
     write and read the document with createStateXml and restoreStateXml. Data that does not
-    decode to an element is ignored.
+    decode to an element is ignored. Both run with the message thread locked (hosts call them
+    on threads of their own).
 */
 class AudioProcessorLight : public juce::AudioProcessor
 {

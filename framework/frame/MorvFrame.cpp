@@ -1,4 +1,5 @@
 #include "MorvFrame.h"
+#include "ScopedMessageThreadLock.h"
 #include "AudioFormatManagerEx.h"
 #include "MorvFrameGUI.h"
 #include "Product.h"
@@ -74,7 +75,14 @@ MorvFrame::~MorvFrame()
     masterReference.clear();
 
     setApplicationCommandManagerToWatch (nullptr);
-    product.reset();
+
+    {
+        // A host may delete the plug-in on a thread of its own: the product's notices and
+        // timers belong to the message thread, which must not run them meanwhile.
+        const ScopedMessageThreadLock messageThread;
+        product.reset();
+    }
+
     history.reset();
     showHelp.reset();
     power.reset();

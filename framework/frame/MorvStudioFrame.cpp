@@ -1,4 +1,5 @@
 #include "MorvStudioFrame.h"
+#include "ScopedMessageThreadLock.h"
 
 MorvStudioFrame::MorvStudioFrame() = default;
 
@@ -19,6 +20,8 @@ void MorvStudioFrame::setOutputPort (AudioPort* port)
 
 void MorvStudioFrame::prepareToPlay (double newSampleRate, int newBlockSize)
 {
+    // The product's player ends its playbacks here, which the message thread also does.
+    const ScopedMessageThreadLock messageThread;
     const juce::ScopedLock sl (getLock());
 
     routingWeb.setPlayConfig (newSampleRate, newBlockSize);

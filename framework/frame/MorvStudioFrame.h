@@ -35,7 +35,8 @@ public:
     AudioRoutingWeb& getRoutingWeb() noexcept              { return routingWeb; }
 
     /** Stores the play configuration, prepares the product and rebuilds the render order,
-        all while holding the frame lock, so no block renders while the jobs change. */
+        all while holding the frame lock, so no block renders while the jobs change (and the
+        message thread's lock before it, see ScopedMessageThreadLock). */
     void prepareToPlay (double newSampleRate, int newBlockSize) override;
 
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;

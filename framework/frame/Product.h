@@ -17,6 +17,9 @@ class MorvFrame;
     table, the saved panel state ("uistate"), the default state "default.xml" with its save
     button, and the "global settings" section of the settings page.
 
+    Its interfaces are virtual bases, so a product that is also a node of the graph (and so an
+    AudioItem with the same interfaces) has one of each.
+
     Files: "config.xml" in the maker's common folder; the text table in getDataFolder();
     "default.xml" in the maker's user folder / the product name.
 
@@ -30,9 +33,9 @@ class MorvFrame;
     @endcode
 */
 class Product : public ParameterSource,
-                public juce::MouseListener,
-                public PresetSource,
-                public PresetListListener,
+                public virtual juce::MouseListener,
+                public virtual PresetSource,
+                public virtual PresetListListener,
                 public virtual XmlAble,
                 public virtual IdObject,
                 public virtual juce::ChangeBroadcaster,

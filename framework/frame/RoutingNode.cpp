@@ -150,8 +150,8 @@ void RoutingNode::ownerListChanged (List* newOwner)
 {
     group = dynamic_cast<RoutingNodeGroup*> (newOwner);
 
-    if (group == nullptr)
-        closeQuickEditorsOf (this);
+    // Whichever list now holds the node, its editor windows belong to its old place.
+    closeQuickEditorsOf (this);
 }
 
 void RoutingNode::wasTrashed (MorvHistory*)
@@ -162,7 +162,16 @@ void RoutingNode::wasTrashed (MorvHistory*)
 
 void RoutingNode::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    showQuickEditorOf (this, event.originalComponent);
+    showQuickEditor (event.originalComponent);
+}
+
+void RoutingNode::showQuickEditor (juce::Component* askingComponent)
+{
+    if (QuickEditorWindow::bringToFront (this))
+        return;
+
+    if (auto* editor = createQuickEditor())
+        QuickEditorWindow::openFor (this, editor, askingComponent);
 }
 
 //==============================================================================

@@ -93,6 +93,14 @@ public:
     /** Appends the nodes this node feeds (each once). */
     virtual void collectSuccessors (juce::Array<RoutingNode*>& out);
 
+    /** A new editor component for the node's quick editor window, owned by the caller;
+        nullptr here (the node then has no quick editor). */
+    virtual juce::Component* createQuickEditor()         { return nullptr; }
+
+    /** Brings the node's open quick editor window to front; when it has none, opens one on a
+        new createQuickEditor component, placed from the asking component. */
+    void showQuickEditor (juce::Component* askingComponent);
+
     //==============================================================================
     /** Adds this node (unless it is excluded or already there), then every node upstream of
         it, depth first. */
@@ -166,3 +174,6 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (RoutingNode)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoutingNode)
 };
+
+/** The factory of routing nodes: makes nodes for elements tagged "routingnode". */
+using RoutingNodeFactory = XmlAbleFactoryT<RoutingNode>;

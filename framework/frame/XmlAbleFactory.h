@@ -56,3 +56,36 @@ public:
 private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (XmlAbleFactory)
 };
+
+//==============================================================================
+/** A factory of one persisted class T: it adds, after the operations of XmlAbleFactory, a
+    create that answers the new object as a T.
+
+    @code
+    class MyNode::Factory : public RoutingNodeFactory   // XmlAbleFactoryT<RoutingNode>
+    {
+        bool canCreateFrom (const juce::XmlElement& e) override  { return e.getTagName() == "routingnode"; }
+        juce::String getFactoryName() override                   { return "Mine"; }
+        XmlAbleFactoryProduct* createObject() override           { return new MyNode(); }
+    };
+    @endcode
+*/
+template <class T>
+class XmlAbleFactoryT : public XmlAbleFactory
+{
+public:
+    /** create (element) as a T, owned by the caller; nullptr (and nothing made) when the
+        factory makes no T. */
+    virtual T* createTyped (const juce::XmlElement* element)
+    {
+        std::unique_ptr<XmlAbleFactoryProduct> made (create (element));
+
+        if (auto* typed = dynamic_cast<T*> (made.get()))
+        {
+            made.release();
+            return typed;
+        }
+
+        return nullptr;
+    }
+};

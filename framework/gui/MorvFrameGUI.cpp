@@ -130,6 +130,11 @@ void MorvFrameGUI::frameChanged()
     {
         content.reset (product->createEditor());
 
+        // A product without an editor leaves its row empty; the row is still the slot
+        // "product", over which the settings page opens.
+        if (content == nullptr)
+            content = std::make_unique<juce::Component>();
+
         if (product->hasFixedEditorSize())
         {
             const auto fixed = product->getFixedEditorSize();

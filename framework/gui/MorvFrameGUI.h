@@ -70,7 +70,7 @@ public:
     juce::Component* getHelpPopupTarget() const noexcept  { return popupTarget.get(); }
     juce::DocumentWindow* getDocumentWindow() const noexcept { return documentWindow.getComponent(); }
 
-    /** The product's editor (the content), or nullptr when the product made none. */
+    /** The product's editor (the content); an empty component when the product made none. */
     juce::Component* getProductEditor() const noexcept    { return content.get(); }
 
     //==============================================================================

@@ -1,4 +1,6 @@
 #include "ParameterSlider.h"
+#include "CompPopup.h"
+#include "ParameterPopup.h"
 #include "ParameterAnalyzer.h"
 #include "BevelOverlayComp.h"
 #include "Parameter.h"
@@ -595,15 +597,16 @@ void ParameterSlider::sliderDragEnded (juce::Slider*)
 }
 
 //==============================================================================
-void ParameterSlider::openParameterPopup (bool)
+void ParameterSlider::openParameterPopup (bool withTextEditor)
 {
-    // The floating editor of the parameter opens here once sliders that open one exist
-    // (opensParameterPopup answers false for every slider so far).
     if (! opensParameterPopup())
         return;
+
+    if (auto* p = getParameter())
+        ParameterGroup::find (this).showParameterPopup (p, this, withTextEditor);
 }
 
 void ParameterSlider::restartParameterPopupCloseTimer()
 {
-    // The open floating parameter editor, once it exists, restarts its close delay here.
+    CompPopup::startFadeTimer();
 }

@@ -55,6 +55,11 @@ Kestrelo::Kestrelo (const juce::File& databaseFile)
 
 void Kestrelo::initialise (const juce::File& databaseFile)
 {
+    // The shared pointer behind every weak reference to the model is made here, before any
+    // other thread runs: the search worker makes weak references (in the items it finds) while
+    // the message thread makes its own, and the first one made creates it without a lock.
+    masterReference.getSharedPointer (this);
+
     database = std::make_unique<SQLLiteDB>();
     database->addClient (this);
 

@@ -463,8 +463,8 @@ LibrarySchema::Result LibrarySchema::check (const juce::File& databaseFile, cons
     // First only look: a complete library is not written to at all. The look is one read
     // transaction, so that it sees one state of a file another instance may be creating at
     // this moment (a probe that fails and a table that exists a moment later is no state).
-    // BEGIN alone defers the lock to the first read, and preparing a statement only borrows
-    // the lock for a moment, so a read of the schema starts the snapshot.
+    // BEGIN alone takes no lock until a statement reads, and preparing the first probe reads
+    // the schema before that: one read of the schema here holds the file still for the look.
     const bool inReadTransaction = execText (db, "BEGIN") == SQLITE_OK;
 
     if (inReadTransaction)

@@ -2,30 +2,45 @@
 #include "MorvStudioFrame.h"
 
 KestreloProduct::KestreloProduct (MorvStudioFrame& studioFrame)
-    : Product (studioFrame, "Kestrelo")
+    : Product (studioFrame, "Kestrelo"),
+      KestreloNode()
 {
-    node = std::make_unique<KestreloNode>();
-    studioFrame.setOutputPort (node->getOutputPort());
+    studioFrame.setOutputPort (getOutputPort());
 
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-    {
-        studioFrame.setGuiW ((int) (display->userArea.getWidth() * 0.2));
-        studioFrame.setGuiH ((int) (display->userArea.getHeight() * 0.8));
-    }
+    // A headless host or a plug-in scan lists no display: the frame's size stays.
+    const auto size = editorSizeFor (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(),
+                                     { studioFrame.getGuiW(), studioFrame.getGuiH() });
+    studioFrame.setGuiW (size.x);
+    studioFrame.setGuiH (size.y);
 
     loadDefaultState();
 }
 
-KestreloProduct::~KestreloProduct()
+KestreloProduct::~KestreloProduct() = default;
+
+juce::Point<int> KestreloProduct::editorSizeFor (const juce::Displays::Display* display, juce::Point<int> sizeWithoutDisplay)
 {
-    node.reset();
+    if (display == nullptr)
+        return sizeWithoutDisplay;
+
+    return { (int) (0.2 * display->userArea.getWidth()),
+             (int) (0.8 * display->userArea.getHeight()) };
 }
 
 void KestreloProduct::prepareToPlay (double sampleRate, int blockSize)
 {
-    node->prepareToPlay (sampleRate, blockSize);
+    getPlayer().prepare (sampleRate, blockSize);
 }
 
-void KestreloProduct::writeXml (juce::XmlElement&, int) {}
+std::unique_ptr<Preset> KestreloProduct::createPreset (PresetListBase*, int)
+{
+    auto preset = std::make_unique<Preset> (getName(), (double) getVersion());
+    Kestrelo::writeXml (*preset, 1);
+    return preset;
+}
 
-void KestreloProduct::readXml (const juce::XmlElement&, int, juce::UndoManager*) {}
+void KestreloProduct::addPropertiesTo (juce::PropertyPanel& panel)
+{
+    static_cast<Product&> (*this).PropertySource::addPropertiesTo (panel);
+    static_cast<Kestrelo&> (*this).PropertySource::addPropertiesTo (panel);
+}

@@ -3,7 +3,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "XServerInput.h"
+#include <sqlite3.h>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
@@ -148,6 +150,31 @@ namespace
         return result;
     }
 
+    /** The plug-in's library in the user folder the test gives it (MORV_USER_DATA_DIR). */
+    juce::File defaultLibrary()
+    {
+        const char* root = std::getenv ("MORV_USER_DATA_DIR");
+        return root != nullptr ? juce::File (juce::String::fromUTF8 (root)).getChildFile ("Morv/Kestrelo/default.db") : juce::File();
+    }
+
+    /** The number of rows of a table of a library file, -1 when it cannot be read. */
+    int countRows (const juce::File& file, const char* table)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        int count = -1;
+        const auto sql = juce::String ("SELECT count(*) FROM ") + table;
+
+        if (sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+             && sqlite3_prepare_v2 (db, sql.toRawUTF8(), -1, &statement, nullptr) == SQLITE_OK
+             && sqlite3_step (statement) == SQLITE_ROW)
+            count = sqlite3_column_int (statement, 0);
+
+        sqlite3_finalize (statement);
+        sqlite3_close (db);
+        return count;
+    }
+
     juce::MemoryBlock stateOf (juce::AudioProcessor& p)
     {
         juce::MemoryBlock b;
@@ -282,6 +309,11 @@ namespace
 
     void checkState (Host& host)
     {
+        // The first load into a fresh user folder creates the library, with the default tags
+        // the common folder ships (the test gives it the shipped files).
+        const auto library = defaultLibrary();
+        library.getParentDirectory().deleteRecursively();
+
         auto first = host.create (44100.0, 256);
         auto second = host.create (44100.0, 256);
 
@@ -312,6 +344,19 @@ namespace
                "the state starts with instanceid, guiw, guih, bypassed, version (" + attributes.joinIntoString (",") + ")");
         check (firstXml->getFirstChildElement() != nullptr && firstXml->getFirstChildElement()->getTagName() == "KEYMAPPINGS",
                "the first child is KEYMAPPINGS");
+
+        check (library.existsAsFile(), "loading created the library " + library.getFullPathName());
+        check (countRows (library, "tags") == 30, "the library holds the 30 default tags (" + juce::String (countRows (library, "tags")) + ")");
+        check (firstXml->getStringAttribute ("database") == library.getFullPathName(),
+               "the state names the library (" + firstXml->getStringAttribute ("database") + ")");
+
+        juce::StringArray parameters;
+
+        for (auto* child : firstXml->getChildWithTagNameIterator ("parameter"))
+            parameters.add (child->getStringAttribute ("name"));
+
+        check (parameters.joinIntoString (",").endsWith ("rows,cols,tun,vol,listen,random"),
+               "the state carries the library's six parameters (" + parameters.joinIntoString (",") + ")");
 
         auto secondBefore = pluginXmlOf (stateOf (*second));
         check (secondBefore != nullptr && ! secondBefore->isEquivalentTo (firstXml.get(), false),

@@ -220,17 +220,7 @@ TEST (Singletons, OneInstanceNoneFromInsideTheConstructorAndANewOneAfterDeletion
     EXPECT_EQ (a->inner, nullptr) << "a call from inside the constructor answers null";
     EXPECT_EQ (Counted::made, 1);
 
-    juce::Array<Counted*> seen;
-    juce::CriticalSection seenLock;
-    std::vector<std::unique_ptr<std::thread>> threads;
-
-    for (int i = 0; i < 8; ++i)
-        threads.push_back (std::make_unique<std::thread> ([&] { const juce::ScopedLock sl (seenLock); seen.addIfNotAlreadyThere (Counted::getInstance()); }));
-
-    for (auto& t : threads)
-        t->join();
-
-    EXPECT_EQ (seen.size(), 1);
+    // First use from many threads at once: MorvSingletonTest.
 
     delete a;
     EXPECT_EQ (Counted::getInstanceWithoutCreating(), nullptr);

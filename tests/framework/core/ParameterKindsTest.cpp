@@ -4,76 +4,13 @@
 #include "SteppedParameter.h"
 #include "DBParameter.h"
 #include "TunParameter.h"
-#include <functional>
 
 using namespace parameter_testing;
 
+// The parameters of the program, with their owners' names, limits and icons, are checked on
+// the assembled product (KestreloProductTest).
+
 //==============================================================================
-TEST (ParameterKinds, EveryParameterOfTheSystemCanBeMade)
-{
-    struct Case
-    {
-        const char* name;
-        std::function<std::unique_ptr<Parameter>()> make;
-        double minimum, maximum, defaultValue;
-        const char* icon;
-        int numOptions;
-        const char* text;
-    };
-
-    auto onOff = [] (const char* name, bool on, const char* icon)
-    {
-        return [=]() -> std::unique_ptr<Parameter>
-        {
-            auto p = std::make_unique<OnOffParameter> (name, on);
-            if (juce::String (icon).isNotEmpty())
-                p->setIconName (icon);
-            return p;
-        };
-    };
-    auto simple = [] (const char* name, double lo, double hi, double def)
-    {
-        return [=]() -> std::unique_ptr<Parameter> { return std::make_unique<SimpleParameter> (name, lo, hi, def); };
-    };
-
-    const Case cases[] = {
-        { "power",     onOff ("power", true, "power"),   0, 1, 1, "power", 2, "on" },
-        { "showHelp",  onOff ("showHelp", false, "help"), 0, 1, 0, "help", 2, "off" },
-        { "helpDelay", simple ("helpDelay", 0, 2, 0.2),  0, 2, 0.2, "", 0, "0.20" },
-        { "openGL",    onOff ("openGL", false, ""),      0, 1, 0, "", 2, "off" },
-        { "locked",    onOff ("locked", false, "lock"),  0, 1, 0, "lock", 2, "off" },
-        { "quality",   simple ("quality", 0, 1, 0),      0, 1, 0, "", 0, "0.00" },
-        { "listen",    onOff ("listen", true, ""),       0, 1, 1, "", 2, "on" },
-        { "random",    onOff ("random", false, ""),      0, 1, 0, "", 2, "off" },
-        { "enabled",   onOff ("enabled", false, ""),     0, 1, 0, "", 2, "off" },
-        { "unrated",   []() -> std::unique_ptr<Parameter>
-                       {
-                           auto p = std::make_unique<SimpleParameter> ("unrated", 0, 1, 0);
-                           p->addOption (new ParameterOption ("on", 1));
-                           p->addOption (new ParameterOption ("off", 0));
-                           return p;
-                       },                                0, 1, 0, "", 2, "off" },
-        { "cols",      [] { return std::make_unique<SteppedParameter> ("cols", 3, 2); },   1, 3, 2, "", 3, "2" },
-        { "rows",      [] { return std::make_unique<SteppedParameter> ("rows", 50, 15); }, 1, 50, 15, "", 50, "15" },
-        { "vol",       [] { return std::make_unique<DBParameter> ("vol", -48, 12, -6); },  -48, 12, -6, "volume", 0, "-6.00db" },
-        { "tun",       [] { return std::make_unique<TunParameter>(); },                    -48, 48, 0, "note", 0, "0.00" },
-    };
-
-    for (const auto& c : cases)
-    {
-        auto p = c.make();
-        EXPECT_EQ (p->getName(), c.name);
-        EXPECT_EQ (p->getMinimum(), c.minimum) << c.name;
-        EXPECT_EQ (p->getMaximum(), c.maximum) << c.name;
-        EXPECT_EQ (p->getDefaultValue(), c.defaultValue) << c.name;
-        EXPECT_EQ (p->getValue(), c.defaultValue) << c.name;
-        EXPECT_EQ (p->getIconName(), c.icon) << c.name;
-        EXPECT_EQ (p->getNumOptions(), c.numOptions) << c.name;
-        EXPECT_EQ (p->getValueText(), c.text) << c.name;
-        EXPECT_NE (p->getTextReader(), nullptr) << c.name;
-    }
-}
-
 TEST (ParameterKinds, OnOffRoundsToItsTwoOptions)
 {
     OnOffParameter p ("x", true);

@@ -303,13 +303,11 @@ TEST (ParameterNotifications, ListenerOutlivingItsParameterIsSafe)
 TEST (ParameterNotifications, FollowerTakesTheLeadersValueAndLeavesWhenDestroyed)
 {
     SimpleParameter leader ("leader", 0.0, 1.0, 0.3);
-    juce::UndoManager history;
 
     {
         SimpleParameter follower ("follower", 0.0, 1.0, 0.0);
         leader.addListener (&follower);
         EXPECT_EQ (follower.getValue(), 0.3);      // at once
-        EXPECT_FALSE (history.canUndo());
 
         leader.setValue (0.7, nullptr);
         EXPECT_EQ (follower.getValue(), 0.7);

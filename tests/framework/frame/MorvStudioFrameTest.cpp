@@ -469,13 +469,13 @@ TEST_F (FrameFolders, FactoryMakesAFrameWithTheKestreloProduct)
     auto* product = dynamic_cast<KestreloProduct*> (frame->getProduct());
     ASSERT_NE (product, nullptr);
     EXPECT_EQ (frame->getName(), "Kestrelo");
-    EXPECT_EQ (frame->getOutputPort(), product->getNode().getOutputPort());
+    EXPECT_EQ (frame->getOutputPort(), product->getOutputPort());
     EXPECT_EQ (frame->getOutputPort()->getNumChannels(), 2);
     EXPECT_EQ (product->getPreferredEditorSize(), juce::Rectangle<float> (0.0f, 0.0f, 300.0f, 800.0f));
 
     frame->setRateAndBufferSizeDetails (44100.0, 128);
     frame->prepareToPlay (44100.0, 128);
-    EXPECT_EQ (product->getNode().getSampleRate(), 44100.0);
+    EXPECT_EQ (product->getPlayer().getDeviceSampleRate(), 44100.0);
 
     auto buffer = hostBuffer (2, 128);
     juce::MidiBuffer midi;

@@ -2,13 +2,14 @@
 // bytes flipped in valid states, valid documents with odd attribute values and elements
 // removed or repeated) handed to the processor the factory makes. None may crash it, and
 // after each the instance still renders finite audio, writes a state that it reads back,
-// and takes a valid state again.
+// and takes a valid state again. The states reach the tag library model's reader too (its
+// parameters and the library it names), which keeps its library throughout.
 
 #include "TestSupport.h"
 #include "MorvStudioFrame.h"
+#include "KestreloProduct.h"
 #include <cmath>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
@@ -146,6 +147,14 @@ namespace
 
         return true;
     }
+
+    /** What the product's model writes of its state. */
+    juce::XmlElement modelState (Kestrelo& model)
+    {
+        juce::XmlElement e ("model");
+        model.writeXml (e, 0);
+        return e;
+    }
 }
 
 TEST (PluginStateDrill, DamagedStatesNeverBreakTheInstance)
@@ -161,14 +170,28 @@ TEST (PluginStateDrill, DamagedStatesNeverBreakTheInstance)
     const auto validXml = juce::AudioProcessor::getXmlFromBinary (valid.getData(), (int) valid.getSize());
     ASSERT_NE (validXml, nullptr);
 
+    auto* frame = dynamic_cast<MorvFrame*> (processor.get());
+    ASSERT_NE (frame, nullptr);
+    auto* model = dynamic_cast<Kestrelo*> (frame->getProduct());
+    ASSERT_NE (model, nullptr);
+    const auto validDatabase = model->getDatabase()->getFilePath();
+
     juce::Random random (20261231);
     constexpr int cases = 3000;
-    int taken = 0;      // cases after which the instance wrote another state than the valid one
+    int taken = 0;          // cases after which the instance wrote another state than the valid one
+    int modelChanged = 0;   // cases that changed the model's state or had it refuse a library
 
     for (int n = 0; n < cases; ++n)
     {
         const auto state = damagedState (valid, *validXml, random);
+        const auto before = modelState (*model);
         processor->setStateInformation (state.getData(), (int) state.getSize());
+
+        const auto after = modelState (*model);
+        modelChanged += (! after.isEquivalentTo (&before, false) || model->getDatabaseNote().isNotEmpty()) ? 1 : 0;
+
+        // No state names another library that exists, so the library stays.
+        ASSERT_EQ (model->getDatabase()->getFilePath(), validDatabase) << "case " << n;
 
         ASSERT_TRUE (rendersFinite (*processor)) << "case " << n;
 
@@ -191,17 +214,16 @@ TEST (PluginStateDrill, DamagedStatesNeverBreakTheInstance)
             testing_support::pumpMessages (1);
         }
 
-        if (auto* frame = dynamic_cast<MorvFrame*> (processor.get()))
-        {
-            EXPECT_GE (frame->getGuiW(), MorvFrame::minimumEditorSize);
-            EXPECT_LE (frame->getGuiW(), MorvFrame::maximumEditorSize);
-            EXPECT_GE (frame->getGuiH(), MorvFrame::minimumEditorSize);
-            EXPECT_LE (frame->getGuiH(), MorvFrame::maximumEditorSize);
-        }
+        EXPECT_GE (frame->getGuiW(), MorvFrame::minimumEditorSize);
+        EXPECT_LE (frame->getGuiW(), MorvFrame::maximumEditorSize);
+        EXPECT_GE (frame->getGuiH(), MorvFrame::minimumEditorSize);
+        EXPECT_LE (frame->getGuiH(), MorvFrame::maximumEditorSize);
     }
 
-    // The drill reached the restore code, not only the checks in front of it.
+    // The drill reached the restore code, not only the checks in front of it, and in it the
+    // model's reader.
     EXPECT_GT (taken, cases / 20);
+    EXPECT_GT (modelChanged, cases / 50);
 
     // The valid state is taken again as it was written.
     processor->setStateInformation (valid.getData(), (int) valid.getSize());

@@ -41,7 +41,11 @@ TEST (FrameEditor, RowsAreLaidOutTopToBottomWithAndWithoutToolbarAndHelpBar)
         fx.product->withContent = false;
         auto& editor = fx.open();
         editor.setSize (400, 900);
-        EXPECT_EQ (editor.getContent(), nullptr);
+        // The row stays empty, but it is still the slot the settings page opens over.
+        ASSERT_NE (editor.getContent(), nullptr);
+        EXPECT_EQ (editor.getContent()->getNumChildComponents(), 0);
+        EXPECT_EQ (editor.getContent()->getBounds(), juce::Rectangle<int> (0, 28, 400, 844));
+        EXPECT_EQ (editor.getSlotComponent ("product"), editor.getContent());
         EXPECT_EQ (editor.getHelpBar()->getBounds(), juce::Rectangle<int> (0, 872, 400, 28));
     }
 }

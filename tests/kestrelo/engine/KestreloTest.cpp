@@ -30,6 +30,9 @@ namespace
 
         void settle()
         {
+            // Change notices still waiting (a new tag selection, say) may start a search:
+            // they are delivered before the wait for the search worker.
+            testing_support::pumpMessages (10);
             auto& results = model->getResults();
             EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! results.isThreadRunning(); }, 10000));
             testing_support::pumpMessages (10);
@@ -268,6 +271,36 @@ TEST (KestreloModel, AddingAFolderWalksSubfoldersOnceAndSelectsTheNewFiles)
     // Rows of an earlier search never mix into the list of added files.
     m.settle();
     EXPECT_EQ (results.getNumRows(), 3);
+}
+
+TEST (KestreloModel, WeakReferencesFromTheSearchWorkerAndTheMessageThreadShareOneMaster)
+{
+    testing_support::TempFolder folder;
+    const auto file = libraryIn (folder);
+
+    {
+        Model m (file);
+        m.wav ("a.wav");
+        m.wav ("b.wav");
+        ASSERT_EQ (m.model->addFiles ({ m.folder.get().getFullPathName() }, {}), 2);
+    }
+
+    // The first search's worker makes the items of both files, each with a weak reference to
+    // the model. This thread makes one too, without any lock or wait that would order it
+    // after the worker: the shared pointer behind them must exist before the worker starts
+    // (ThreadSanitizer reports a race otherwise).
+    auto model = std::make_unique<Kestrelo> (file);
+    juce::Thread::sleep (300);
+    const juce::WeakReference<Kestrelo> fromHere (model.get());
+    EXPECT_EQ (fromHere.get(), model.get());
+
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return ! model->getResults().isThreadRunning(); }, 10000));
+    testing_support::pumpMessages (10);
+    EXPECT_EQ (model->getResults().getNumRows(), 2);
+
+    model.reset();
+    EXPECT_EQ (fromHere.get(), nullptr);
+    testing_support::pumpMessages (10);
 }
 
 TEST (KestreloModel, ReAddingADeletedFileKeepsItsIdRatingAndName)

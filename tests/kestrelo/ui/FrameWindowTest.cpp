@@ -101,10 +101,10 @@ TEST (FrameWindow, TheProgramWindowShowsTheEditorTakesKeysOpensTheSettingsAndRes
                                                           && gui->getModalBackdrop().getAlpha() > 0.85f; }));
     auto* page = toolbar->getSettingsPage();
     EXPECT_TRUE (page->isShowing());
-    EXPECT_EQ (page->getScreenBounds(), gui->getContent() != nullptr ? gui->getContent()->getScreenBounds().reduced (10)
-                                                                     : page->getScreenBounds());
-    const auto sections = page->getSectionNames();
-    EXPECT_TRUE (sections.contains ("global settings")) << sections.joinIntoString (", ").toStdString();
+    ASSERT_NE (gui->getContent(), nullptr);
+    EXPECT_EQ (page->getScreenBounds(), gui->getContent()->getScreenBounds().reduced (10));
+    EXPECT_EQ (page->getSectionNames(), juce::StringArray ({ "global settings", "Kestrelo" }))
+        << page->getSectionNames().joinIntoString (", ").toStdString();
     testing_support::pumpMessages (200);
     savePng (input.captureScreen(), "frame-window-settings.png");
 
