@@ -43,6 +43,8 @@ awk '
         } else if ("cached_us" in v) {
             printf "| %s (path fill) | %.2f us | %.2f us (the cached path filled) | %.3f | %s |\n", name, v["cached_us"], v["path_us"], v["cached_us"] / v["path_us"], "-"
             fig = sprintf ("%.2f us", v["cached_us"]); base = sprintf ("%.2f us (path data parsed and filled)", v["uncached_us"]); ratio = v["cached_us"] / v["uncached_us"]
+        } else if ("list_ms" in v) {
+            fig = sprintf ("%.3f ms (worst %.3f ms)", v["list_ms"], v["list_worst_ms"]); base = sprintf ("%.3f ms (a plain list box, same rows)", v["plain_ms"]); ratio = v["list_ms"] / v["plain_ms"]
         } else if ("worst_ms" in v) {
             fig = sprintf ("%.3f ms (worst)", v["worst_ms"]); base = "-"; ratio = "-"
         } else {

@@ -285,10 +285,13 @@ void Results::handleRowClick (int row, juce::ModifierKeys modifiers)
 }
 
 //==============================================================================
-juce::Component* Results::refreshComponentForRow (int, bool, juce::Component* existing)
+juce::Component* Results::refreshComponentForRow (int row, bool, juce::Component* existing)
 {
-    // The result row components belong to the tag browser, which binds them to their rows.
-    return existing;
+    // Rows past the end keep what they hold: the list box hides them.
+    if (rowComponentFactory == nullptr || row < 0 || row >= getNumRows())
+        return existing;
+
+    return rowComponentFactory (row, existing);
 }
 
 void Results::listBoxItemClicked (int row, const juce::MouseEvent& event)

@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 #include <sqlite3.h>
 #include <atomic>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 #include "SearchQuery.h"
@@ -121,6 +122,9 @@ public:
     /** The statement of the search running or last run. */
     const SearchQuery& getQuery() const noexcept         { return query; }
 
+    /** The model the set belongs to. */
+    Kestrelo& getModel() const noexcept                  { return model; }
+
     /** The result code that ended the last search's stepping. */
     int getLastResultCode() const noexcept               { return lastResultCode.load(); }
 
@@ -130,6 +134,15 @@ public:
 
     /** The number of searches that ran to their last row. */
     int getNumCompletedSearches() const noexcept         { return numCompleted.load(); }
+
+    //==============================================================================
+    /** Makes or rebinds the component of a row: called with the row and the component the
+        list box holds for it (or nullptr); answers the component to show. */
+    using RowComponentFactory = std::function<juce::Component* (int row, juce::Component* existing)>;
+
+    /** The list that shows the set installs its row components here; an empty function
+        leaves rows without components. */
+    void setRowComponentFactory (RowComponentFactory factory)  { rowComponentFactory = std::move (factory); }
 
     //==============================================================================
     int getNumRows() override                            { return numRows.load (std::memory_order_acquire); }
@@ -157,6 +170,7 @@ private:
     static int progressHandler (void* results);
 
     juce::Array<int> selectedTags;
+    RowComponentFactory rowComponentFactory;
     RetiredItems retired;
     juce::OwnedArray<TaggedItem, juce::CriticalSection> items;
     juce::HashMap<int, TaggedItem*> itemsById { 101 };

@@ -49,23 +49,30 @@ int Tag::getCheckState()
     if (m == nullptr)
         return 0;
 
+    // Every cell of the grid asks after each change of the selection: the selected items are
+    // read from the set the results keep (no copy per cell), and a mixed selection answers as
+    // soon as it is seen to be mixed.
     auto& results = m->getResults();
-    const auto selected = results.getSelectedItems();
+    const juce::ScopedLock sl (results.getLock());
+    const auto& selected = results.getSelectedItemSet().getItemArray();
 
     if (selected.isEmpty())
         return 0;
 
-    const juce::ScopedLock sl (results.getLock());
-    int carrying = 0;
+    int carrying = 0, without = 0;
 
     for (auto* item : selected)
+    {
         if (item->getTags().contains (id))
             ++carrying;
+        else
+            ++without;
 
-    if (carrying == 0)
-        return 0;
+        if (carrying != 0 && without != 0)
+            return 1;
+    }
 
-    return carrying == selected.size() ? 2 : 1;
+    return carrying != 0 ? 2 : 0;
 }
 
 juce::String Tag::getCheckStateIconName()

@@ -4,6 +4,7 @@
 #include "CopyableObject.h"
 #include "NamedObject.h"
 #include "ObjectInterfaces.h"
+#include "TarrowLookColours.h"
 
 class Kestrelo;
 class TagGrit;
@@ -62,7 +63,7 @@ public:
 
     //==============================================================================
     bool mightContainSubItems() override                 { return getNumSubItems() > 0; }
-    int getItemHeight() const override                   { return 24; }
+    int getItemHeight() const override                   { return TarrowLookColours::unit; }
     std::unique_ptr<juce::Component> createItemComponent() override { return nullptr; }
     void paintItem (juce::Graphics&, int, int) override  {}
     void itemSelectionChanged (bool isNowSelected) override;

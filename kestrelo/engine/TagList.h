@@ -9,6 +9,7 @@ class Kestrelo;
     The grid empties its lists before the collection deletes tags, so a list never points
     at a deleted tag. */
 class TagList : public juce::ChangeBroadcaster,
+                public juce::ListBoxModel,
                 public juce::Array<Tag*>
 {
 public:
@@ -25,6 +26,15 @@ public:
 
     /** Empties the list (sending the change message when it held tags). */
     void clearTags();
+
+    //==============================================================================
+    /** The grid's "rows" value: a column shows that many rows, tags or not. */
+    int getNumRows() override;
+    void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
+
+    /** A new cell for the tag of the row (the old one is deleted first); nullptr for a row
+        without a tag. */
+    juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
 
     int getColumn() const noexcept                       { return column; }
     TagGrit* getTagGrit() const noexcept                 { return tagGrit; }

@@ -65,26 +65,27 @@ namespace testing_support
         }
     }
 
-    void XServerInput::typeKey (const char* keysymName, bool withCtrl)
+    void XServerInput::typeKey (unsigned long keysym, bool withCtrl)
     {
-        auto* d = connection->display;
+        if (auto* d = connection->display)
+        {
+            const auto code = XKeysymToKeycode (d, (KeySym) keysym);
+            const auto ctrl = XKeysymToKeycode (d, XK_Control_L);
 
-        if (d == nullptr)
-            return;
+            if (code == 0)
+                return;
 
-        const auto ctrl = XKeysymToKeycode (d, XK_Control_L);
-        const auto code = XKeysymToKeycode (d, XStringToKeysym (keysymName));
+            if (withCtrl)
+                XTestFakeKeyEvent (d, ctrl, True, CurrentTime);
 
-        if (withCtrl)
-            XTestFakeKeyEvent (d, ctrl, True, CurrentTime);
+            XTestFakeKeyEvent (d, code, True, CurrentTime);
+            XTestFakeKeyEvent (d, code, False, CurrentTime);
 
-        XTestFakeKeyEvent (d, code, True, CurrentTime);
-        XTestFakeKeyEvent (d, code, False, CurrentTime);
+            if (withCtrl)
+                XTestFakeKeyEvent (d, ctrl, False, CurrentTime);
 
-        if (withCtrl)
-            XTestFakeKeyEvent (d, ctrl, False, CurrentTime);
-
-        XSync (d, False);
+            XSync (d, False);
+        }
     }
 
     unsigned int XServerInput::heldButtons()

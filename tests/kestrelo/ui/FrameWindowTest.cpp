@@ -8,6 +8,7 @@
 #include "MorvFrameGUI.h"
 #include "MorvStudioFrame.h"
 #include <cstdlib>
+#include <X11/keysym.h>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -87,9 +88,9 @@ TEST (FrameWindow, TheProgramWindowShowsTheEditorTakesKeysOpensTheSettingsAndRes
     input.moveTo (gui->getScreenBounds().getCentre());
     gui->grabKeyboardFocus();
     testing_support::pumpMessages (100);
-    input.typeKey ("z", true);
+    input.typeKey (XK_z, true);
     EXPECT_TRUE (testing_support::pumpUntil ([&] { return value == 0; }, 3000)) << "Ctrl+Z reached the undo command";
-    input.typeKey ("y", true);
+    input.typeKey (XK_y, true);
     EXPECT_TRUE (testing_support::pumpUntil ([&] { return value == 1; }, 3000)) << "Ctrl+Y reached the redo command";
 
     // The gear opens the settings page over the product's slot and closes it again.

@@ -1,0 +1,129 @@
+#include "FileList.h"
+#include "Kestrelo.h"
+#include "ResultListComponent.h"
+#include "Results.h"
+#include "GrandelTreeItemDragAndDropComponent.h"
+#include "TarrowLook.h"
+
+FileList::FileList (Results* r)
+    : juce::ListBox ("filelist", r),
+      GrandelDragAndDropTarget (this)
+{
+    results = r;
+    setOpaque (false);
+    setColour (juce::ListBox::backgroundColourId, juce::Colour (0x00000000));
+
+    if (r != nullptr)
+    {
+        r->addChangeListener (this);
+
+        juce::WeakReference<Results> weakResults (r);
+        r->setRowComponentFactory ([weakResults] (int row, juce::Component* existing) -> juce::Component*
+        {
+            auto* set = weakResults.get();
+
+            if (set == nullptr)
+                return existing;
+
+            if (auto* rowComponent = dynamic_cast<ResultListComponent*> (existing))
+            {
+                rowComponent->setRow (row);
+                return rowComponent;
+            }
+
+            delete existing;
+            return new ResultListComponent (set->getItem (row), row);
+        });
+    }
+
+    setMultipleSelectionEnabled (true);
+    setRowHeight (juce::jmax (1, TarrowLook::getInstance()->unitSize));
+    updateContent();
+    copySelection();
+}
+
+FileList::~FileList()
+{
+    if (auto* r = results.get())
+    {
+        r->removeChangeListener (this);
+        r->setRowComponentFactory (nullptr);
+    }
+
+    // The rows go before the model's hook does.
+    setModel (nullptr);
+}
+
+Results* FileList::getResults() const
+{
+    return results.get();
+}
+
+void FileList::copySelection()
+{
+    auto* r = results.get();
+
+    if (r == nullptr)
+        return;
+
+    setSelectedRows (r->getSelectedRows(), juce::dontSendNotification);
+
+    if (r->getSelectedRows().isEmpty())
+        scrollToEnsureRowIsOnscreen (0);
+}
+
+void FileList::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    updateContent();
+    copySelection();
+}
+
+void FileList::paint (juce::Graphics& g)
+{
+    auto& look = *TarrowLook::getInstance();
+    g.fillAll (look.darkColour);
+
+    auto* r = results.get();
+
+    if (r == nullptr || r->getNumRows() == 0)
+        look.drawFittedText (g, "no search results", getLocalBounds().toFloat(), juce::Justification::centred, 0.0f);
+}
+
+void FileList::paintOverChildren (juce::Graphics& g)
+{
+    paintDropZones (g);
+    TarrowLook::getInstance()->drawPanel (g, getLocalBounds().toFloat(), 10.0f, -1.0f);
+}
+
+bool FileList::isInterestedInDragSource (const SourceDetails& details)
+{
+    const auto description = details.description.toString();
+
+    return description == "tag"
+        || description == GrandelTreeItemDragAndDropComponent::chainElementTag
+        || AudioDragAndDropTarget::isInterestedInDragSource (details)
+        || description == "tarrowtreeitem";
+}
+
+void FileList::payloadDropped (int, int, GrandelTreeItemDragAndDropComponent*)
+{
+}
+
+bool FileList::acceptsDroppedFile (const juce::File& file)
+{
+    // Folders are walked for audio files by the library.
+    return file.exists();
+}
+
+void FileList::filesDropped (const juce::StringArray& files, int, int)
+{
+    auto* r = results.get();
+
+    if (r == nullptr)
+        return;
+
+    const auto taken = checkDroppedFiles (files);
+
+    if (! taken.isEmpty())
+        r->getModel().addFiles (taken, {});
+}
