@@ -152,6 +152,10 @@ public:
 
     /** A drop of the payload at the position given in the showing component. */
     virtual void itemDropped (int x, int y, GrandelTreeItemDragAndDropComponent* payload);
+
+    /** Told what the showing component's drop target is told about the drag's position;
+        does nothing here. */
+    virtual void dragPositionHook (int, int)             {}
 };
 
 /** Interface of objects that accept files. */

@@ -82,6 +82,11 @@ public:
     /** The component that started the drag (nullptr once it is gone). */
     juce::Component* getSourceComponent() const noexcept { return sourceComponent.get(); }
 
+    /** The drop target component the drag was last offered to (held weakly; nullptr once it
+        is gone). */
+    void setComponentUnderDrag (juce::Component* component)  { componentUnderDrag = component; }
+    juce::Component* getComponentUnderDrag() const noexcept  { return componentUnderDrag.get(); }
+
     /** The history the drop is recorded in (held weakly). */
     void setDropHistory (MorvHistory* history);
     MorvHistory* getDropHistory() const;
@@ -146,6 +151,7 @@ private:
     int dragModifiers = 0;
     juce::OwnedArray<juce::XmlElement> chainElements;
     juce::WeakReference<juce::Component> sourceComponent;
+    juce::WeakReference<juce::Component> componentUnderDrag;
     juce::WeakReference<MorvHistory> dropHistory;
     juce::Array<juce::WeakReference<DraggableObject>> objects;
     juce::StringArray filePaths;
