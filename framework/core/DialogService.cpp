@@ -94,7 +94,7 @@ namespace
                 case FileRequest::Mode::openFiles:           flags = Flags::openMode | Flags::canSelectFiles | Flags::canSelectMultipleItems; break;
                 case FileRequest::Mode::openFilesAndFolders: flags = Flags::openMode | Flags::canSelectFiles | Flags::canSelectDirectories | Flags::canSelectMultipleItems; break;
                 case FileRequest::Mode::openFolder:          flags = Flags::openMode | Flags::canSelectDirectories; break;
-                case FileRequest::Mode::saveFile:            flags = Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting; break;
+                case FileRequest::Mode::saveFile:            flags = Flags::saveMode | Flags::canSelectFiles | (request.warnAboutOverwriting ? Flags::warnAboutOverwriting : 0); break;
             }
 
             // The chooser must live until its callback has run.

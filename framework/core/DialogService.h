@@ -24,6 +24,9 @@ public:
         juce::File initialLocation;
         juce::String wildcard = "*";
         Mode mode = Mode::openFile;
+
+        /** In save mode: asks before an existing file is chosen. */
+        bool warnAboutOverwriting = true;
     };
 
     /** Shows a menu; the callback gets the chosen item id, 0 when dismissed. */

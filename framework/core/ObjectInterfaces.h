@@ -171,6 +171,10 @@ public:
     /** The file the object holds now (a file with an empty path by default). */
     virtual juce::File getFile();
 
+    /** Why the last file offered was refused, as a sentence for the user; empty when it was
+        taken or nothing is known (the default). */
+    virtual juce::String getFileProblem() const            { return {}; }
+
     virtual ~FileReciever();
 
 private:

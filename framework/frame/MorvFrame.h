@@ -70,6 +70,13 @@ public:
     /** The frame lock: held for a whole audio block and around edits of the graph. */
     juce::CriticalSection& getLock() noexcept              { return lock; }
 
+    /** The lock of edits made from the editor (undo, redo, clearing the history, slider
+        gestures). It keeps those edits apart from each other; the audio thread never takes
+        it, so an edit that writes the database or restarts a search never delays a block.
+        What an edit changes of the audio state is guarded where it lives (parameter values
+        are atomic, nodes and players have locks of their own). */
+    juce::CriticalSection& getEditLock() noexcept          { return editLock; }
+
     ContextEditorManager& getContextEditors() noexcept     { return contextEditors; }
     ContextEditorManagerScene& getContextEditorScene() noexcept { return contextEditorScene; }
 
@@ -138,6 +145,7 @@ private:
     ContextEditorManager contextEditors;
     ContextEditorManagerScene contextEditorScene { &contextEditors };
     juce::CriticalSection lock;
+    juce::CriticalSection editLock;
     std::unique_ptr<MorvHistory> history;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MorvFrame)

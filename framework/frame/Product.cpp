@@ -2,6 +2,7 @@
 #include "DataFolders.h"
 #include "DialogService.h"
 #include "DocTool.h"
+#include "FrameToolbar.h"
 #include "MorvFrame.h"
 #include "ParameterPropertyComp.h"
 #include "ParameterSourceGUI.h"
@@ -55,6 +56,14 @@ MorvFrame* Product::getFrame()
 juce::Component* Product::createStatusBar()
 {
     return new StatusBar();
+}
+
+juce::Component* Product::createToolbar()
+{
+    if (auto* f = getFrame())
+        return new FrameToolbar (*f);
+
+    return nullptr;
 }
 
 juce::Component* Product::createEditor()

@@ -73,9 +73,9 @@ public:
     /** The help bar for the frame editor (a new StatusBar), owned by the caller. */
     virtual juce::Component* createStatusBar();
 
-    /** The toolbar for the frame editor, owned by the caller; none until the editor layer
-        provides it. */
-    virtual juce::Component* createToolbar()               { return nullptr; }
+    /** The toolbar for the frame editor (a new FrameToolbar on the frame), owned by the
+        caller; nullptr once the frame is gone. */
+    virtual juce::Component* createToolbar();
 
     /** The hosting frame, nullptr once it is gone or its destruction has begun. */
     virtual MorvFrame* getFrame();

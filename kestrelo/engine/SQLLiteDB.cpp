@@ -489,6 +489,8 @@ bool SQLLiteDB::setFile (const juce::File& newFile)
     for (int i = clients.size(); --i >= 0;)
         clients.getUnchecked (i)->databaseChanged (this);
 
+    // Views of the file in use (the settings row) follow through the change message.
+    sendChangeMessage();
     return true;
 }
 

@@ -161,7 +161,7 @@ public:
     /** Switches to another file. The file must pass canReceiveFile and every client's
         SQLLiteDBClient::prepareDatabaseFile; otherwise the current file stays and false is
         answered. On success every client hears SQLLiteDBClient::databaseChanged, from the
-        last added to the first. */
+        last added to the first, and a change message follows. */
     bool setFile (const juce::File& file);
 
     /** The database file. */
@@ -170,7 +170,7 @@ public:
     /** Why the last file offered to canReceiveFile or setFile was refused, as a sentence for
         the user (a folder, a file of another kind, a damaged or locked database, or what a
         client answered); empty when it was accepted. */
-    juce::String getFileProblem() const;
+    juce::String getFileProblem() const override;
 
     /** The full path of the database file (empty when there is none). */
     juce::String getFilePath() const;

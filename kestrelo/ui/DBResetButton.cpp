@@ -1,11 +1,18 @@
 #include "DBResetButton.h"
-#include "Kestrelo.h"
 #include "DialogService.h"
+#include "Kestrelo.h"
+#include "MorvHistory.h"
+#include "UnodableFileChange.h"
 
 DBResetButton::DBResetButton (Kestrelo* m)
-    : juce::ButtonPropertyComponent ("database", false), model (m)
+    : juce::ButtonPropertyComponent ("create DB", false), model (m)
 {
     setComponentID ("ResetDB");
+}
+
+juce::File DBResetButton::databaseFileFor (const juce::File& chosen)
+{
+    return chosen.withFileExtension (".db");
 }
 
 void DBResetButton::buttonClicked()
@@ -19,19 +26,32 @@ void DBResetButton::buttonClicked()
     request.title = "choose file name";
     request.wildcard = "*.db";
     request.mode = DialogService::FileRequest::Mode::saveFile;
-    request.initialLocation = juce::File (m->getDatabase()->getFilePath()).getParentDirectory();
+    request.warnAboutOverwriting = false;
+    request.initialLocation = m->getDatabase()->getFile().getParentDirectory();
 
-    juce::WeakReference<Kestrelo> weakModel (m);
+    juce::Component::SafePointer<DBResetButton> self (this);
 
-    DialogService::getCurrent().chooseFiles (request, [weakModel] (juce::Array<juce::File> files)
+    DialogService::getCurrent().chooseFiles (request, [self] (juce::Array<juce::File> files)
     {
-        auto* target = weakModel.get();
-
-        if (target == nullptr || files.isEmpty())
-            return;
-
-        // The undoable form of this change belongs to the settings page's history; until it
-        // is there, the file is handed over directly.
-        target->getDatabase()->receiveFile (files.getFirst().withFileExtension (".db"));
+        if (self != nullptr && ! files.isEmpty())
+            self->switchDatabase (databaseFileFor (files.getFirst()));
     });
+}
+
+bool DBResetButton::switchDatabase (const juce::File& file)
+{
+    auto* m = model.get();
+
+    if (m == nullptr)
+        return false;
+
+    auto* database = m->getDatabase();
+
+    if (auto* history = MorvHistory::findForComponent (this))
+    {
+        history->beginNewTransaction ("change db");
+        return history->perform (new UnodableFileChange (database, file));
+    }
+
+    return UnodableFileChange::switchTo (database, file);
 }

@@ -2,6 +2,7 @@
 // sees of it. Each check group is one command (see usage), run as a test of its own.
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "XServerInput.h"
 #include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
@@ -402,6 +403,9 @@ namespace
         check (isSilent (buffer), "after garbage state the instance still processes");
     }
 
+    /** Where the editor check leaves its picture (the third argument), or nowhere. */
+    juce::File screenshot;
+
     void checkEditor (Host& host)
     {
         auto p = host.create (44100.0, 256);
@@ -432,6 +436,48 @@ namespace
             check (editor->getWidth() > 0 && editor->getHeight() > 0,
                    "the editor has a size (" + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight()) + ")");
 
+            // A host resizes the editor; the plug-in's editor takes the size and keeps it in the
+            // plug-in's state.
+            {
+                auto wanted = editor->getBounds().withSize (editor->getWidth() + 100, editor->getHeight() + 50);
+
+                if (auto* constrainer = editor->getConstrainer())
+                    constrainer->checkBounds (wanted, editor->getBounds(), {}, false, false, true, true);
+
+                editor->setBounds (wanted);
+                pumpMessages (300);
+
+                auto xml = pluginXmlOf (stateOf (*p));
+                check (editor->getBounds() == wanted, "the host's editor has the size it gave");
+                check (xml != nullptr && xml->getIntAttribute ("guiw") == wanted.getWidth() && xml->getIntAttribute ("guih") == wanted.getHeight(),
+                       "the plug-in's editor took the host's size " + juce::String (wanted.getWidth()) + " x " + juce::String (wanted.getHeight())
+                         + " (its state says " + (xml != nullptr ? xml->getStringAttribute ("guiw") + " x " + xml->getStringAttribute ("guih") : juce::String ("nothing")) + ")");
+            }
+
+            if (round == 0 && screenshot != juce::File())
+            {
+                testing_support::XServerInput screen;
+                const auto picture = screen.captureScreen();
+                const auto area = window.getScreenBounds().getIntersection (picture.getBounds());
+                check (picture.isValid() && ! area.isEmpty(), "the screen can be read");
+
+                if (picture.isValid() && ! area.isEmpty())
+                {
+                    const auto shot = picture.getClippedImage (area);
+
+                    // The framework's editor paints its dark surfaces and toolbar; JUCE's
+                    // empty editor would be a light grey.
+                    const auto middle = shot.getPixelAt (shot.getWidth() / 2, shot.getHeight() / 2);
+                    check (middle.getBrightness() < 0.4f, "the plug-in's window shows the framework's editor");
+
+                    screenshot.getParentDirectory().createDirectory();
+                    screenshot.deleteFile();
+                    juce::FileOutputStream out (screenshot);
+                    check (juce::PNGImageFormat().writeImageToStream (shot, out),
+                           "a picture of the editor is written to " + screenshot.getFullPathName());
+                }
+            }
+
             auto buffer = noise (2, 256, 3);
             juce::MidiBuffer midi;
             p->processBlock (buffer, midi);
@@ -458,6 +504,9 @@ int main (int argc, char** argv)
 
     const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     const juce::String what (argv[2]);
+
+    if (argc > 3)
+        screenshot = juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]);
 
     if (! bundle.exists())
     {

@@ -3,6 +3,7 @@
 #include "XServerInput.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace testing_support
@@ -64,17 +65,25 @@ namespace testing_support
         }
     }
 
-    void XServerInput::typeKey (unsigned long keysym)
+    void XServerInput::typeKey (unsigned long keysym, bool withCtrl)
     {
         if (auto* d = connection->display)
         {
             const auto code = XKeysymToKeycode (d, (KeySym) keysym);
+            const auto ctrl = XKeysymToKeycode (d, XK_Control_L);
 
             if (code == 0)
                 return;
 
+            if (withCtrl)
+                XTestFakeKeyEvent (d, ctrl, True, CurrentTime);
+
             XTestFakeKeyEvent (d, code, True, CurrentTime);
             XTestFakeKeyEvent (d, code, False, CurrentTime);
+
+            if (withCtrl)
+                XTestFakeKeyEvent (d, ctrl, False, CurrentTime);
+
             XSync (d, False);
         }
     }

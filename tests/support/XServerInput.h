@@ -24,8 +24,10 @@ namespace testing_support
         void press (int button);
         void release (int button);
 
-        /** Presses and releases the key of an X keysym (XK_a, XK_BackSpace ...), as typing. */
-        void typeKey (unsigned long keysym);
+        /** Presses and releases the key of an X keysym (XK_a, XK_BackSpace ...), as typing;
+            with withCtrl the left Ctrl key is held around it. Keys go to the window under the
+            pointer. */
+        void typeKey (unsigned long keysym, bool withCtrl = false);
 
         /** The buttons the server holds down, as X's button masks (1 << (7 + button)). */
         unsigned int heldButtons();
