@@ -238,20 +238,7 @@ void TagListComponent::payloadDropped (int, int, GrandelTreeItemDragAndDropCompo
         return;
 
     // The two tags trade their places in the grid; each keeps its id, name and files.
-    MorvHistory::findForComponentAndBeginTransaction ("flip tags", this);
-    const Tag cellValues (*t);
-    const Tag draggedValues (*dragged);
-
-    Tag cellMoved (*t);
-    cellMoved.setCol (draggedValues.getCol());
-    cellMoved.setSort (draggedValues.getSort());
-
-    Tag draggedMoved (*dragged);
-    draggedMoved.setCol (cellValues.getCol());
-    draggedMoved.setSort (cellValues.getSort());
-
-    MorvHistory::performForComponent (new Tag::UndoableChange (*t, cellMoved), this);
-    MorvHistory::performForComponent (new Tag::UndoableChange (*dragged, draggedMoved), this);
+    Tag::flip (*dragged, *t, MorvHistory::findForComponent (this));
 }
 
 bool TagListComponent::acceptsDroppedFile (const juce::File& file)

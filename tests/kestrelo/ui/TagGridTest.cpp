@@ -289,6 +289,40 @@ TEST (TagGrid, DropsOnACellTagWithThatTagAlone)
     payload->clearDragPayload();
 }
 
+TEST (TagGrid, ATagDroppedOnAnotherTradesPlacesInOneUndoStep)
+{
+    GridFixture f;
+    const auto places = [&f]
+    {
+        return f.dbRows ("SELECT id || ':' || col || ':' || sort || ':' || name FROM tags WHERE id IN (3, 4) ORDER BY id");
+    };
+    const auto before = places();
+    ASSERT_EQ (before.size(), 2);
+
+    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
+    payload->clearDragPayload();
+    payload->addObject (f.cell (3)->getTag());
+    f.cell (4)->payloadDropped (5, 5, payload);
+    payload->clearDragPayload();
+    testing_support::pumpMessages (20);
+
+    const auto after = places();
+    ASSERT_EQ (after.size(), 2);
+    EXPECT_NE (after, before);
+    auto field = [] (const juce::String& row, int i) { return juce::StringArray::fromTokens (row, ":", "")[i]; };
+    EXPECT_EQ (field (after[0], 1), field (before[1], 1)) << "tag 3 takes the column of tag 4";
+    EXPECT_EQ (field (after[0], 2), field (before[1], 2)) << "and its sort position";
+    EXPECT_EQ (field (after[1], 1), field (before[0], 1));
+    EXPECT_EQ (field (after[1], 2), field (before[0], 2));
+    EXPECT_EQ (field (after[0], 3), field (before[0], 3)) << "each keeps its name";
+    EXPECT_EQ (f.host.history.getUndoDescription(), "flip tags");
+
+    ASSERT_TRUE (f.host.history.undo());
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (places(), before) << "one undo puts both back";
+    EXPECT_FALSE (f.host.history.canUndo());
+}
+
 TEST (TagGrid, RenameIsOneUndoStep)
 {
     GridFixture f;
