@@ -4,9 +4,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "XServerInput.h"
 #include <sqlite3.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
@@ -30,6 +32,18 @@ namespace
         auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
 
         while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    /** Runs every message posted so far (the queue is first in, first out). */
+    void runPostedMessages()
+    {
+        auto done = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        const auto end = juce::Time::getMillisecondCounter() + 2000;
+
+        while (! *done && juce::Time::getMillisecondCounter() < end)
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
     }
@@ -482,6 +496,12 @@ namespace
             juce::MidiBuffer midi;
             p->processBlock (buffer, midi);
             check (isSilent (buffer), "the plug-in processes while its editor is open");
+
+            // JUCE's embedding of the plug-in's window posts messages that point at it while it
+            // handles X events: let the window settle and every such message run before the
+            // window goes, or one would run on a deleted window.
+            pumpMessages (300);
+            runPostedMessages();
 
             window.clearContentComponent();
             editor.reset();
