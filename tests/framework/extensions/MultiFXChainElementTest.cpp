@@ -5,6 +5,8 @@
 #include "AllocationCounter.h"
 #include <functional>
 #include <vector>
+#include <thread>
+#include <atomic>
 
 namespace
 {
@@ -399,4 +401,58 @@ TEST (MultiFXChainElement, ProcessingAllocatesNothingAfterPreparation)
 
         EXPECT_EQ (count.count(), 0u) << setup.ratio << " " << setup.mode;
     }
+}
+
+TEST (MultiFXChainElement, SettingChangesWhileProcessingInAChain)
+{
+    // The audio thread renders the chain's active elements under the chain's lock while the
+    // message thread changes the oversampling, the levels and the membership.
+    MultiFXChain chain;
+    chain.prepareToPlay (48000.0, 256);
+
+    auto* amp = new StereoAmp();
+    amp->setOwnerList (&chain, -1, nullptr);
+    amp->getDryLevel().setValue (0.25, nullptr);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+
+        while (running)
+        {
+            for (int k = 0; k < 256; ++k)
+                buffer.setSample (0, k, 0.5f), buffer.setSample (1, k, -0.5f);
+
+            const juce::ScopedLock sl (chain.getLock());
+
+            for (auto* e : chain.getActiveItems())
+                e->process (buffer);
+
+            ++blocks;
+        }
+    });
+
+    for (int i = 0; blocks < 40 || i < 60; ++i)
+    {
+        amp->getOversampler().setRatio ((double) (i % 4));
+        amp->getOversampler().setMode ((double) (i % 3));
+        amp->getDryLevel().setValue ((i % 2) * 0.5, nullptr);
+        amp->getSecondOversampler().getLinkParameter().setValue (i % 2, nullptr);
+
+        if (i % 10 == 5)
+        {
+            amp->setOwnerList (nullptr, -1, nullptr);
+            amp->setOwnerList (&chain, -1, nullptr);
+        }
+
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GE (blocks.load(), 40);
+    chain.deleteAllItemsSilently();
 }
