@@ -3,6 +3,7 @@
 #include "MultiFXChain.h"
 #include "StereoAmp.h"
 #include "AllocationCounter.h"
+#include "framework/core/ModulationTestSupport.h"
 #include <functional>
 #include <vector>
 #include <thread>
@@ -455,4 +456,57 @@ TEST (MultiFXChainElement, SettingChangesWhileProcessingInAChain)
     audio.join();
     EXPECT_GE (blocks.load(), 40);
     chain.deleteAllItemsSilently();
+}
+
+TEST (MultiFXChainElement, LinksShapeTheValuesOfTheirTargets)
+{
+    using namespace modulation_testing;
+    FakeProvider provider;
+    FakeSourceList sources;
+    auto* source = sources.addSource();
+
+    StereoAmp amp;
+    amp.getOversampler().setRatio (0.0);
+    auto& pan = amp.getPanParameter();
+    pan.setProvider (&provider, { &sources }, {});
+    pan.setValue (0.5, nullptr);
+
+    source->prepareToPlay (48000.0, 64);
+    auto* link = pan.connect (source, 0, nullptr);
+    ASSERT_NE (link, nullptr);
+    link->getDepthParameter().setValue (0.5, nullptr);
+    link->prepareToPlay (48000.0, 64);
+    ASSERT_TRUE (link->isBound());
+    ASSERT_NE (link->getOutput(), nullptr);
+
+    for (auto* block : { &source->getMonoBlock(), &source->getPolyBlock() })
+        for (int k = 0; k < block->count; ++k)
+            block->data[k] = 0.8;
+
+    amp.prepareToPlay (48000.0, 64);
+
+    struct Case { bool additive, summing; bool muted; double expected; };
+    const Case cases[] = {
+        { false, false, false, 0.5 * 0.8 * 0.5 + 0.5 * (1.0 - 0.5) },   // scaled over the range
+        { false, true,  false, 0.5 + 0.5 * 0.8 },                        // summed
+        { true,  true,  false, 0.5 + 0.5 * 0.8 },                        // additive: 0 + value
+        { false, true,  true,  0.5 },                                    // a muted source adds nothing
+    };
+
+    for (const auto& c : cases)
+    {
+        pan.setModulationKind (c.additive, c.summing, 1.0f);
+        amp.prepareToPlay (48000.0, 64);
+        source->setMuted (c.muted);
+
+        auto block = ramp (64);
+        amp.processOversampled (block);
+        const auto& values = pan.getModulationBuffer();
+        ASSERT_EQ (values.count, 64);
+        EXPECT_NEAR (values.data[0], c.expected, 1.0e-6) << c.additive << c.summing << c.muted;
+        EXPECT_NEAR (values.data[63], c.expected, 1.0e-6) << c.additive << c.summing << c.muted;
+    }
+
+    EXPECT_EQ (amp.getProvidedConnections(), juce::Array<ModulationConnection*> ({ link }));
+    pan.removeAllModulations (nullptr);
 }
