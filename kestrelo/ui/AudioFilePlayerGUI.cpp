@@ -129,7 +129,10 @@ void AudioFilePlayerGUI::Overview::paint (juce::Graphics& g)
     if (player == nullptr)
         return;
 
-    const auto length = player->getLengthInSamples();
+    // The overview knows the length of the file it shows; the player would open the file.
+    auto& overview = player->getOverviewImage();
+    const auto length = overview.getSourceFile() == player->getFile() ? overview.getLengthInSamples()
+                                                                       : player->getLengthInSamples();
     const auto shown = getImage();
 
     if (length <= 0 || ! shown.isValid())
