@@ -6,6 +6,7 @@
 #include "PresetListGUI.h"
 #include "SnapshotListGUI.h"
 #include "FrameToolbar.h"
+#include "MorvFrameGUI.h"
 #include "Translate.h"
 
 using namespace preset_test;
@@ -154,8 +155,20 @@ TEST_F (PresetBarTest, LaysItsButtonsOutByWidthSourceAndSnapshots)
     for (auto* c : bar->getSnapshotList().getChildren())
         EXPECT_EQ (c->getBounds().getWidth(), 30);
 
-    drag_test::ensureIcon ("checked");
     frame_editor_test::savePng (frame_editor_test::snapshot (host), "preset-bar-400.png");
+
+    // A preset between two others, with the state still matching it: both steps, full name.
+    writePreset (user().getChildFile ("a.xml"), 1.0, "Clean");
+    const auto lead = writePreset (user().getChildFile ("b.xml"), 2.0, "Lead");
+    writePreset (user().getChildFile ("c.xml"), 3.0, "Crunch");
+    ASSERT_TRUE (list->applyPresetFile (lead, nullptr, 1));
+    settle();
+    EXPECT_EQ (bar->getNameButton().getButtonText(), "Lead");
+    EXPECT_NEAR (bar->getNameButton().getAlpha(), 1.0f, 0.01f);
+    EXPECT_TRUE (bar->getPreviousButton().isEnabled());
+    EXPECT_TRUE (bar->getNextButton().isEnabled());
+    EXPECT_EQ (bar->getNameButton().getBounds(), juce::Rectangle<int> (60, 0, 160, 30));
+    frame_editor_test::savePng (frame_editor_test::snapshot (host), "preset-bar-400-lead.png");
 
     // At 220 pixels or less the snapshot row gets no room.
     bar->setBounds (0, 0, 220, 30);
@@ -466,6 +479,7 @@ TEST_F (PresetBarTest, TakesDroppedPresetFilesOfItsTypeOnly)
     const auto bass = writePreset (user().getChildFile ("bass.xml"), 5.0, "Bass");
     const auto cabinet = writeText (user().getChildFile ("cab.xml"), "<preset type=\"cabinet\" name=\"Cab\"/>");
     const auto broken = writeText (user().getChildFile ("broken.xml"), "<preset type=\"amp\" name=\"x\"><open></preset>");
+    const auto cut = writeText (user().getChildFile ("cut.xml"), "<preset type=\"amp\" name=");
     makeBar();
     ASSERT_TRUE (list->applyPresetFile (lead, nullptr, 1));
     settle();
@@ -500,9 +514,12 @@ TEST_F (PresetBarTest, TakesDroppedPresetFilesOfItsTypeOnly)
     EXPECT_EQ (amp.applied, applied);
     EXPECT_EQ (list->getLastFile(), lead.getFullPathName());
 
-    // A preset of the type: loaded under "load preset", undoable.
+    // A preset of the type, dropped as a drag inside the program: loaded under
+    // "load preset", undoable.
     fill ({ { bass, "amp" } });
-    bar->payloadDropped (5, 5, payload);
+    const juce::DragAndDropTarget::SourceDetails drag (GrandelTreeItemDragAndDropComponent::sourceDescription, payload, { 5, 5 });
+    EXPECT_TRUE (bar->isInterestedInDragSource (drag));
+    bar->itemDropped (drag);
     settle();
     EXPECT_DOUBLE_EQ (amp.gain.getValue(), 5.0);
     EXPECT_EQ (list->getLastFile(), bass.getFullPathName());
@@ -512,9 +529,9 @@ TEST_F (PresetBarTest, TakesDroppedPresetFilesOfItsTypeOnly)
     EXPECT_DOUBLE_EQ (amp.gain.getValue(), 2.0);
     EXPECT_EQ (list->getLastFile(), lead.getFullPathName());
 
-    // An item that claims the type but holds another, or broken XML, or no file: refused,
+    // An item that claims the type but holds another, broken or cut-off XML, or no file: refused,
     // the last file kept, the user told.
-    for (const auto& file : { cabinet, broken, user().getChildFile ("gone.xml") })
+    for (const auto& file : { cabinet, broken, cut, user().getChildFile ("gone.xml") })
     {
         dialogs.messages.clear();
         fill ({ { file, "amp" } });
@@ -598,4 +615,37 @@ TEST_F (PresetBarTest, TheFrameToolbarShowsABarOnlyForAProductWithAPresetList)
     EXPECT_TRUE (presetBar->getSaveButton().isVisible());
     EXPECT_EQ (presetBar->getNameButton().getButtonText(), "(select kestrelo preset)");
     frame_editor_test::savePng (frame_editor_test::snapshot (toolbar), "frame-toolbar-preset-bar.png");
+}
+
+TEST_F (PresetBarTest, InTheFrameEditorTheBarFollowsTheFramesHistory)
+{
+    auto frame = std::make_unique<MorvStudioFrame>();
+    auto* product = new ListProduct (*frame, folderName);
+    writeText (user().getChildFile ("a.xml"), "<preset type=\"kestrelo\" name=\"Alpha\"/>");
+    writeText (user().getChildFile ("b.xml"), "<preset type=\"kestrelo\" name=\"Beta\"/>");
+
+    {
+        MorvFrameGUI editor (*frame);
+        auto* toolbar = dynamic_cast<FrameToolbar*> (editor.getToolbar());
+        ASSERT_NE (toolbar, nullptr);
+        auto* presetBar = dynamic_cast<PresetListGUI*> (toolbar->getPresetBar());
+        ASSERT_NE (presetBar, nullptr);
+        EXPECT_EQ (presetBar->getHistory(), &frame->getHistory());
+        settle();
+
+        // A menu choice is one step of the frame's history, and its undo refreshes the bar.
+        dialogs.menuAnswers.push_back (2);
+        presetBar->getNameButton().triggerClick();
+        settle();
+        EXPECT_EQ (dialogs.asked.joinIntoString (","), "menu");
+        EXPECT_EQ (presetBar->getNameButton().getButtonText(), "Beta");
+        EXPECT_EQ (frame->getHistory().getUndoDescription(), "change preset");
+        ASSERT_TRUE (frame->getHistory().undo());
+        settle();
+        EXPECT_EQ (presetBar->getNameButton().getButtonText(), "(select kestrelo preset)");
+
+        frame_editor_test::savePng (frame_editor_test::snapshot (*toolbar), "frame-editor-preset-bar.png");
+    }
+
+    settle();
 }
