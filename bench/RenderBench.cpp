@@ -72,6 +72,7 @@ namespace
         {
             wires.push_back (std::make_unique<AudioConnection> (nodes[(size_t) from]->output.get(),
                                                                 nodes[(size_t) to]->inputs[(size_t) input].get()));
+            wires.back()->connect();
         };
 
         wire (0, 1, 0);  wire (1, 2, 0);  wire (2, 6, 0);
