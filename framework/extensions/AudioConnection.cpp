@@ -104,6 +104,12 @@ void AudioConnection::refresh()
 
 void AudioConnection::forgetNode (RoutingNode* node)
 {
+    // The port forgotten no longer lists the connection either.
+    if (auto* t = getTargetAudioPort(); t != nullptr && t->getOwnerNode() == node)
+        t->removeConnection (this);
+    else if (auto* s = getSourceAudioPort(); s != nullptr && s->getOwnerNode() == node)
+        s->removeConnection (this);
+
     RoutingConnection::forgetNode (node);
 
     if (target == nullptr)
