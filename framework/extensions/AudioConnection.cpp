@@ -14,11 +14,16 @@ AudioConnection::AudioConnection (AudioPort* sourcePort, AudioPort* targetPort)
 
 AudioConnection::~AudioConnection()
 {
-    if (auto* s = getSourceAudioPort())
-        s->removeConnection (this);
+    // Only a connected connection stands in its ports' lists; a disconnected one (in a trash
+    // list, say) may outlive its ports, which then no longer know it.
+    if (inPortLists)
+    {
+        if (auto* s = getSourceAudioPort())
+            s->removeConnection (this);
 
-    if (auto* t = getTargetAudioPort())
-        t->removeConnection (this);
+        if (auto* t = getTargetAudioPort())
+            t->removeConnection (this);
+    }
 }
 
 std::unique_ptr<AudioConnection> AudioConnection::connect (AudioPort* sourcePort, AudioPort* targetPort)
@@ -63,6 +68,7 @@ void AudioConnection::connect()
     fitMatrixToPorts();
     s->addConnection (this);
     t->addConnection (this);
+    inPortLists = true;
     matrix.setSize (t->getNumChannels(), s->getNumChannels());
 
     if (upstream != nullptr)
@@ -73,14 +79,14 @@ void AudioConnection::connect()
 
 void AudioConnection::disconnect()
 {
-    auto* s = getSourceAudioPort();
-    auto* t = getTargetAudioPort();
+    // A port that has gone already forgot the connection; the other one still lists it.
+    if (auto* s = getSourceAudioPort())
+        s->removeConnection (this);
 
-    if (s == nullptr || t == nullptr)
-        return;
+    if (auto* t = getTargetAudioPort())
+        t->removeConnection (this);
 
-    s->removeConnection (this);
-    t->removeConnection (this);
+    inPortLists = false;
     matrix.setSize (0, 0);
 }
 

@@ -117,6 +117,7 @@ private:
     AudioNode* downstream = nullptr;
     AudioNode* upstream = nullptr;
     bool muted = false, solo = false, active = false;
+    bool inPortLists = false;
     AudioGroup* audioGroup = nullptr;
     PinToPinMatrix matrix;
     StereoAmp amp;

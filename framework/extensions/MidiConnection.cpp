@@ -9,7 +9,9 @@ MidiConnection::MidiConnection (MidiPort* sourcePort, MidiPort* targetPort)
 
 MidiConnection::~MidiConnection()
 {
-    disconnect();
+    // A disconnected connection may outlive its ports, which then no longer know it.
+    if (connected)
+        disconnect();
 }
 
 std::unique_ptr<MidiConnection> MidiConnection::connect (MidiPort* sourcePort, MidiPort* targetPort)

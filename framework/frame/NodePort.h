@@ -92,6 +92,9 @@ public:
     void prepareToPlay (double, int) override            {}
     void releaseResources() override                     {}
 
+    /** "jack": what a dragged port shows. */
+    juce::String getIconName() override                  { return "jack"; }
+
 protected:
     /** True when other is a port on the opposite side that is not yet connected to this one
         and a connection would not close a cycle. */

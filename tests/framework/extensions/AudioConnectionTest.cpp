@@ -321,6 +321,7 @@ TEST (AudioConnection, AConnectionLeavingItsPortsOrLosingAPortCarriesNothing)
     TestNode b ("b", 1, 0);
     AudioConnection c (a->out(), b.in());
     EXPECT_EQ (a->out()->getNumConnections(), 0) << "made, not yet connected";
+    EXPECT_EQ (a->out()->getIconName(), "jack");
 
     c.connect();
     EXPECT_EQ (a->out()->getNumConnections(), 1);
@@ -472,4 +473,31 @@ TEST (MidiConnection, AMidiOutputReachesItsConnectionWhenItsNodeRenders)
             EXPECT_EQ (event.getMessage().getNoteNumber(), 60);
         }
     }
+}
+
+TEST (AudioConnection, ATrashedConnectionOutlivingItsNodesLeavesTheirPortsAlone)
+{
+    auto host = std::make_unique<HistoryHost>();
+    juce::Component clicked;
+    host->addChildComponent (clicked);
+
+    {
+        AudioGroup group;
+        auto* a = new TestNode ("a", 0, 1);
+        auto* b = new TestNode ("b", 1, 0);
+        group.addNode (a);
+        group.addNode (b);
+
+        AudioRoutingWeb web;
+        web.setRoot (b);
+        group.setRenderWeb (&web);
+        auto* c = group.createConnection (a->out(), b->in(), 0);
+        ASSERT_NE (c, nullptr);
+        ASSERT_TRUE (c->removeThroughHistory (&clicked));
+        EXPECT_EQ (host->history.getTrashList().getNumItems(), 1);
+        group.setRenderWeb (nullptr);
+    }
+
+    host->removeChildComponent (&clicked);
+    host.reset();   // deletes the trashed connection after its ports have gone
 }
