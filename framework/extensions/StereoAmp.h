@@ -51,6 +51,8 @@ public:
     /** The amplifier's kernel on a block of frames; modulation is not used. */
     void processBlock (FrameBlock& block, FrameBlock::Frame* modulation) override;
 
+    using MultiFXChainElement::process;
+
     /** The law on every frame of block with the given values. */
     static void process (FrameBlock& block, const Values& volume, const Values& pan,
                          const Values& mid, const Values& side) noexcept;
