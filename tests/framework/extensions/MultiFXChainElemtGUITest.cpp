@@ -44,16 +44,29 @@ namespace
         juce::OwnedArray<MultiFXChainElemtGUI> strips;
     };
 
-    MultiFXSubChain* ensureSubChainFactory()
+    /** Makes sure the program's registry offers sub-chains while it lives. A registry that
+        was empty before is deleted again afterwards, so other tests find it as they left it;
+        declare it before every chain that may hold a sub-chain. */
+    struct SubChainRegistry
     {
-        auto* registry = MultiFXChainElemtentManager::getInstance();
-        std::unique_ptr<MultiFXSubChain> probe (registry->createSubChain());
+        SubChainRegistry()
+        {
+            auto* registry = MultiFXChainElemtentManager::getInstance();
+            fresh = registry->getFactories().isEmpty();
+            std::unique_ptr<MultiFXSubChain> probe (registry->createSubChain());
 
-        if (probe == nullptr)
-            registry->registerFactory (new MultiFXSubChain::Factory(), "chains");
+            if (probe == nullptr)
+                registry->registerFactory (new MultiFXSubChain::Factory(), "chains");
+        }
 
-        return registry->createSubChain();
-    }
+        ~SubChainRegistry()
+        {
+            if (fresh)
+                delete MultiFXChainElemtentManager::getInstanceWithoutCreating();
+        }
+
+        bool fresh = false;
+    };
 }
 
 //==============================================================================
@@ -190,6 +203,7 @@ TEST (MultiFXChainElemtGUI, DropsMoveElementsByIndex)
 
 TEST (MultiFXChainElemtGUI, MenuAddsGroupingAfterTheRowItemsShiftedBy1000)
 {
+    SubChainRegistry registry;
     TestChain c (2);
     Strips s (c);
 
@@ -198,8 +212,8 @@ TEST (MultiFXChainElemtGUI, MenuAddsGroupingAfterTheRowItemsShiftedBy1000)
     EXPECT_EQ (menuItems (menu), juce::StringArray ({ "1001 remove", "1004 duplicate", "1005 before", "1006 after",
                                                       "1 group selection into subChain" }));
 
-    ASSERT_NE (std::unique_ptr<MultiFXSubChain> (ensureSubChainFactory()), nullptr);
     auto* sub = MultiFXChainElemtentManager::getInstance()->createSubChain();
+    ASSERT_NE (sub, nullptr);
     sub->setOwnerList (&c.chain, -1, nullptr);
     MultiFXChainElemtGUI subStrip (sub);
     juce::PopupMenu subMenu;
@@ -231,7 +245,7 @@ TEST (MultiFXChainElemtGUI, MenuAddsGroupingAfterTheRowItemsShiftedBy1000)
 
 TEST (MultiFXChainElemtGUI, GroupsTheSelectionIntoASubChainAndUngroupsIt)
 {
-    ASSERT_NE (std::unique_ptr<MultiFXSubChain> (ensureSubChainFactory()), nullptr);
+    SubChainRegistry registry;
     TestChain c (4);
     Strips s (c);
     auto& selection = c.chain.getSelectedItems();
