@@ -241,6 +241,21 @@ TEST (MultiFXChainElemtGUI, MenuAddsGroupingAfterTheRowItemsShiftedBy1000)
     s[1].handleContextMenuResult (1000);
     s.host.history.undo();
     EXPECT_EQ (c.describe(), "0, 1, S{}");
+
+    // A right click that did not move shows the menu; its answer is carried out.
+    testing_support::ScriptedDialogs dialogs;
+    auto click = [] (juce::Component& c, juce::ModifierKeys mods, juce::Point<float> down, juce::Point<float> up)
+    {
+        return slider_testing::mouseEvent (c, up, down, mods);
+    };
+    s[0].mouseUp (click (s[0], juce::ModifierKeys::leftButtonModifier, { 100, 5 }, { 100, 5 }));
+    s[0].mouseUp (click (s[0], juce::ModifierKeys::rightButtonModifier, { 100, 5 }, { 140, 5 }));
+    EXPECT_TRUE (dialogs.menusShown.isEmpty()) << "a left click or a moved right click opens nothing";
+    dialogs.menuAnswers = { 1001 };
+    s[0].mouseUp (click (s[0], juce::ModifierKeys::rightButtonModifier, { 100, 5 }, { 100, 5 }));
+    ASSERT_EQ (dialogs.menusShown.size(), 1);
+    EXPECT_EQ (menuItems (dialogs.menusShown.getReference (0)), menuItems (menu));
+    EXPECT_EQ (c.describe(), "1, S{}");
 }
 
 TEST (MultiFXChainElemtGUI, GroupsTheSelectionIntoASubChainAndUngroupsIt)
