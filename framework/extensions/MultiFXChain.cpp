@@ -26,8 +26,8 @@ MultiFXChain::MultiFXChain (bool isModulated)
 
 MultiFXChain::~MultiFXChain()
 {
-    if (auto* provider = getProvider())
-        provider->removeChangeListener (this);
+    if (auto* linked = getProvider())
+        linked->removeChangeListener (this);
 
     presetList.reset();
     masterReference.clear();
@@ -138,7 +138,7 @@ void MultiFXChain::insertElement (MultiFXChainElement* element)
     const juce::ScopedLock sl (getLock());
 
     // Adding a change listener twice keeps one registration.
-    for (auto* target : element->getModulationTargets())
+    for (auto* target : element->getModulationTargetList())
         target->addChangeListener (&element->getChangeTransporter());
 
     element->getChangeTransporter().addChangeListener (&transporter);
@@ -275,7 +275,7 @@ int MultiFXChain::getNumParameters()
     int total = 0;
 
     for (auto* element : getTypedItems())
-        total += element->getModulationTargets().size();
+        total += element->getModulationTargetList().size();
 
     return total;
 }
@@ -287,7 +287,7 @@ Parameter* MultiFXChain::getParameter (int index)
 
     for (auto* element : getTypedItems())
     {
-        const auto& targets = element->getModulationTargets();
+        const auto& targets = element->getModulationTargetList();
 
         if (index < targets.size())
             return dynamic_cast<Parameter*> (targets.getUnchecked (index));
@@ -335,13 +335,13 @@ std::unique_ptr<Preset> MultiFXChain::createPreset (PresetListBase*, int xmlMode
 void MultiFXChain::presetSelected (PresetListBase*, const juce::XmlElement& preset,
                                    juce::UndoManager* history, int xmlMode)
 {
-    const auto name = getName();
-    const auto prefix = getXmlPrefix();
+    const auto keptName = getName();
+    const auto keptPrefix = getXmlPrefix();
 
     setXmlPrefix ({});
     restoreFromParentXml (preset, xmlMode, history);
-    setXmlPrefix (prefix);
-    setName (name);
+    setXmlPrefix (keptPrefix);
+    setName (keptName);
 }
 
 void MultiFXChain::writeXml (juce::XmlElement& element, int xmlMode)

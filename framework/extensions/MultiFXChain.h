@@ -110,6 +110,7 @@ public:
     void readXml (const juce::XmlElement& element, int xmlMode, juce::UndoManager* history) override;
 
     juce::String getName() override                      { return SimpleNamableObject::getName(); }
+    using SimpleNamableObject::setName;
     void setName (const juce::String& newName) override  { SimpleNamableObject::setName (newName, false); }
 
 private:

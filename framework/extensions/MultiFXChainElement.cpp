@@ -596,13 +596,13 @@ PresetListBase* MultiFXChainElement::getPresetList()
     if (presetList != nullptr)
         return presetList.get();
 
-    auto* factory = getFactory();
+    auto* maker = getFactory();
 
-    if (factory == nullptr)
+    if (maker == nullptr)
         return nullptr;
 
-    const auto name = factory->getFactoryName();
-    presetList = std::make_unique<PresetList<Preset>> (name, name + "/presets");
+    const auto type = maker->getFactoryName();
+    presetList = std::make_unique<PresetList<Preset>> (type, type + "/presets");
     presetList->addListener (this);
     presetList->setPresetSource (this);
     return presetList.get();

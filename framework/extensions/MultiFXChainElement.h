@@ -133,6 +133,8 @@ public:
     /** One group with every parameter and an empty name. */
     virtual juce::Array<juce::Array<Parameter*>> getParameterGroups();
 
+    using AudioItem::createEditor;
+
     /** The element's editor (deletes old). */
     virtual juce::Component* createEditor (juce::Component* old);
 
@@ -167,7 +169,8 @@ public:
     ParameterList& getParameterList() noexcept           { return parameters; }
     MultiOverSampler& getOversampler() noexcept          { return oversampler; }
     MultiOverSampler& getSecondOversampler() noexcept    { return secondOversampler; }
-    const juce::Array<ModulationTarget*>& getModulationTargets() const noexcept  { return modulationTargets; }
+    /** The parameters modulation can reach, in order. */
+    const juce::Array<ModulationTarget*>& getModulationTargetList() const noexcept  { return modulationTargets; }
     const juce::Array<ModulationNode*>& getModulationNodes() const noexcept      { return modulationNodes; }
     ChangeTransporter& getChangeTransporter() noexcept   { return transporter; }
     MultiFXChain* getChain() const;

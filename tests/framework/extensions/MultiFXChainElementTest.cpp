@@ -3,8 +3,11 @@
 #include "MultiFXChain.h"
 #include "StereoAmp.h"
 #include "AllocationCounter.h"
+#include "framework/core/ModulationTestSupport.h"
 #include <functional>
 #include <vector>
+#include <thread>
+#include <atomic>
 
 namespace
 {
@@ -399,4 +402,111 @@ TEST (MultiFXChainElement, ProcessingAllocatesNothingAfterPreparation)
 
         EXPECT_EQ (count.count(), 0u) << setup.ratio << " " << setup.mode;
     }
+}
+
+TEST (MultiFXChainElement, SettingChangesWhileProcessingInAChain)
+{
+    // The audio thread renders the chain's active elements under the chain's lock while the
+    // message thread changes the oversampling, the levels and the membership.
+    MultiFXChain chain;
+    chain.prepareToPlay (48000.0, 256);
+
+    auto* amp = new StereoAmp();
+    amp->setOwnerList (&chain, -1, nullptr);
+    amp->getDryLevel().setValue (0.25, nullptr);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+
+        while (running)
+        {
+            for (int k = 0; k < 256; ++k)
+                buffer.setSample (0, k, 0.5f), buffer.setSample (1, k, -0.5f);
+
+            const juce::ScopedLock sl (chain.getLock());
+
+            for (auto* e : chain.getActiveItems())
+                e->process (buffer);
+
+            ++blocks;
+        }
+    });
+
+    for (int i = 0; blocks < 40 || i < 60; ++i)
+    {
+        amp->getOversampler().setRatio ((double) (i % 4));
+        amp->getOversampler().setMode ((double) (i % 3));
+        amp->getDryLevel().setValue ((i % 2) * 0.5, nullptr);
+        amp->getSecondOversampler().getLinkParameter().setValue (i % 2, nullptr);
+
+        if (i % 10 == 5)
+        {
+            amp->setOwnerList (nullptr, -1, nullptr);
+            amp->setOwnerList (&chain, -1, nullptr);
+        }
+
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GE (blocks.load(), 40);
+    chain.deleteAllItemsSilently();
+}
+
+TEST (MultiFXChainElement, LinksShapeTheValuesOfTheirTargets)
+{
+    using namespace modulation_testing;
+    FakeProvider provider;
+    FakeSourceList sources;
+    auto* source = sources.addSource();
+
+    StereoAmp amp;
+    amp.getOversampler().setRatio (0.0);
+    auto& pan = amp.getPanParameter();
+    pan.setProvider (&provider, { &sources }, {});
+    pan.setValue (0.5, nullptr);
+
+    source->prepareToPlay (48000.0, 64);
+    auto* link = pan.connect (source, 0, nullptr);
+    ASSERT_NE (link, nullptr);
+    link->getDepthParameter().setValue (0.5, nullptr);
+    link->prepareToPlay (48000.0, 64);
+    ASSERT_TRUE (link->isBound());
+    ASSERT_NE (link->getOutput(), nullptr);
+
+    for (auto* block : { &source->getMonoBlock(), &source->getPolyBlock() })
+        for (int k = 0; k < block->count; ++k)
+            block->data[k] = 0.8;
+
+    amp.prepareToPlay (48000.0, 64);
+
+    struct Case { bool additive, summing; bool muted; double expected; };
+    const Case cases[] = {
+        { false, false, false, 0.5 * 0.8 * 0.5 + 0.5 * (1.0 - 0.5) },   // scaled over the range
+        { false, true,  false, 0.5 + 0.5 * 0.8 },                        // summed
+        { true,  true,  false, 0.5 + 0.5 * 0.8 },                        // additive: 0 + value
+        { false, true,  true,  0.5 },                                    // a muted source adds nothing
+    };
+
+    for (const auto& c : cases)
+    {
+        pan.setModulationKind (c.additive, c.summing, 1.0f);
+        amp.prepareToPlay (48000.0, 64);
+        source->setMuted (c.muted);
+
+        auto block = ramp (64);
+        amp.processOversampled (block);
+        const auto& values = pan.getModulationBuffer();
+        ASSERT_EQ (values.count, 64);
+        EXPECT_NEAR (values.data[0], c.expected, 1.0e-6) << c.additive << c.summing << c.muted;
+        EXPECT_NEAR (values.data[63], c.expected, 1.0e-6) << c.additive << c.summing << c.muted;
+    }
+
+    EXPECT_EQ (amp.getProvidedConnections(), juce::Array<ModulationConnection*> ({ link }));
+    pan.removeAllModulations (nullptr);
 }
