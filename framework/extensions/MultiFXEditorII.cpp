@@ -1,42 +1,10 @@
 #include "MultiFXEditorII.h"
 #include "IconButton.h"
-#include "MorvHistory.h"
 #include "MultiFXChainElement.h"
 #include "MultiFXEditor.h"
 #include "PresetListBase.h"
+#include "PresetListGUI.h"
 #include "TarrowLook.h"
-
-namespace
-{
-    /** The element's preset row: the current preset's name; a click opens the preset menu. */
-    class PresetRow : public juce::Component
-    {
-    public:
-        explicit PresetRow (PresetListBase* l) : list (l) {}
-
-        void paint (juce::Graphics& g) override
-        {
-            auto* look = TarrowLook::getInstance();
-            look->drawPanel (g, getLocalBounds().toFloat().reduced (1.0f), 4.0f, -1.0f, look->darkColour);
-
-            if (auto* l = list.get())
-            {
-                g.setColour (look->whiteColour);
-                look->drawFittedText (g, l->getPresetDisplayName(), getLocalBounds().toFloat().reduced (6.0f, 2.0f),
-                                      juce::Justification::centredLeft);
-            }
-        }
-
-        void mouseUp (const juce::MouseEvent& event) override
-        {
-            if (auto* l = list.get(); l != nullptr && event.getDistanceFromDragStart() == 0)
-                l->showPresetMenu (MorvHistory::findForComponent (this));
-        }
-
-    private:
-        juce::WeakReference<PresetListBase> list;
-    };
-}
 
 //==============================================================================
 MultiFXEditorII::BackDrop::BackDrop()
@@ -53,7 +21,7 @@ void MultiFXEditorII::BackDrop::paint (juce::Graphics& g)
 MultiFXEditorII::MultiFXEditorII (MultiFXChainElement* e, juce::Component* custom)
     : element (e)
 {
-    presetBar = std::make_unique<PresetRow> (e != nullptr ? e->getPresetList() : nullptr);
+    presetBar = std::make_unique<PresetListGUI> (e != nullptr ? e->getPresetList() : nullptr);
 
     if (custom != nullptr)
         editor.reset (custom);
@@ -117,7 +85,6 @@ void MultiFXEditorII::changeListenerCallback (juce::ChangeBroadcaster*)
     const bool expanded = e != nullptr && e->isEditorExpanded();
 
     gearButton->setToggleState (expanded, juce::dontSendNotification);
-    presetBar->repaint();
     backDrop->setVisible (expanded);
     propertyPanel->setVisible (expanded);
 

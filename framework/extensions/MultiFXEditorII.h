@@ -4,6 +4,7 @@
 
 class MultiFXChainElement;
 class IconButton;
+class PresetListGUI;
 
 /** The context editor of a chain element: a gear button and the element's preset bar in one
     row, its parameter editor below (the element's own editor when it has one, else a
@@ -31,7 +32,7 @@ public:
     MultiFXEditorII (MultiFXChainElement* element, juce::Component* custom);
     ~MultiFXEditorII() override;
 
-    juce::Component& getPresetBar() noexcept             { return *presetBar; }
+    PresetListGUI& getPresetBar() noexcept               { return *presetBar; }
     juce::Component& getEditor() noexcept                { return *editor; }
     BackDrop& getBackDrop() noexcept                     { return *backDrop; }
     IconButton& getGearButton() noexcept                 { return *gearButton; }
@@ -44,7 +45,7 @@ public:
 
 private:
     juce::WeakReference<MultiFXChainElement> element;
-    std::unique_ptr<juce::Component> presetBar;
+    std::unique_ptr<PresetListGUI> presetBar;
     std::unique_ptr<juce::Component> editor;
     std::unique_ptr<BackDrop> backDrop;
     std::unique_ptr<IconButton> gearButton;

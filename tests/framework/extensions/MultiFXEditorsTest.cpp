@@ -3,6 +3,7 @@
 #include "MultiFXEditor.h"
 #include "MultiFXEditorII.h"
 #include "MultiFXGUI.h"
+#include "PresetListGUI.h"
 #include "TarrowLook.h"
 #include "ToolbarSlider.h"
 
@@ -94,7 +95,10 @@ TEST (MultiFXGUI, ShowsTheFirstFiveParametersInOneRow)
 
 TEST (MultiFXEditorII, GearShowsTheElementsPropertiesOverTheEditor)
 {
-    TestEffect effect (4);
+    TestEffectFactory factory (true);
+    std::unique_ptr<MultiFXChainElement> made (dynamic_cast<MultiFXChainElement*> (factory.create (nullptr)));
+    ASSERT_NE (made, nullptr);
+    auto& effect = *made;
     effect.setName ("filter");
     slider_testing::Host host;
     auto* editor = new MultiFXEditorII (&effect, nullptr);
@@ -105,11 +109,13 @@ TEST (MultiFXEditorII, GearShowsTheElementsPropertiesOverTheEditor)
     const int u = 24;
     EXPECT_EQ (editor->getGearButton().getBounds(), juce::Rectangle<int> (0, 0, u, u));
     EXPECT_EQ (editor->getPresetBar().getBounds(), juce::Rectangle<int> (u, 0, 240 - u, u));
+    EXPECT_EQ (editor->getPresetBar().getPresetList(), effect.getPresetList());
+    EXPECT_NE (effect.getPresetList(), nullptr) << "an element made by a factory has presets";
     EXPECT_EQ (editor->getEditor().getBounds(), juce::Rectangle<int> (0, u, 240, 160 - u));
     EXPECT_EQ (editor->getBackDrop().getBounds(), editor->getEditor().getBounds());
     EXPECT_EQ (editor->getPropertyPanel().getBounds(), editor->getEditor().getBounds());
     ASSERT_NE (dynamic_cast<MultiFXEditor*> (&editor->getEditor()), nullptr) << "the default grid";
-    EXPECT_EQ (dynamic_cast<MultiFXEditor*> (&editor->getEditor())->getNumSliders(), 4);
+    EXPECT_EQ (dynamic_cast<MultiFXEditor*> (&editor->getEditor())->getNumSliders(), 2);
     EXPECT_FALSE (editor->getBackDrop().isVisible());
     EXPECT_FALSE (editor->getPropertyPanel().isVisible());
     EXPECT_FLOAT_EQ (editor->getBackDrop().getAlpha(), 0.8f);
