@@ -26,6 +26,9 @@ MultiFXChain::MultiFXChain (bool isModulated)
 
 MultiFXChain::~MultiFXChain()
 {
+    // The elements go while the whole chain (its transporter, its lock) is still alive.
+    deleteAllItemsSilently();
+
     if (auto* linked = getProvider())
         linked->removeChangeListener (this);
 
@@ -144,7 +147,7 @@ void MultiFXChain::insertElement (MultiFXChainElement* element)
     element->getChangeTransporter().addChangeListener (&transporter);
 
     element->replaceWith (*this);
-    element->chain = this;
+    element->setChain (this);
     element->setChannelLayout (2, 2);
     element->prepareToPlay (getSampleRate(), getBlockSize());
     transporter.sendChangeMessage();

@@ -61,7 +61,7 @@ public:
         this chain at any depth (it would own itself). */
     bool canAcceptElement (MultiFXChainElement* element);
 
-    /** The first element of the chain's elements, in list order, that is i-th. */
+    /** The element at index among the chain's elements (list order), or nullptr. */
     MultiFXChainElement* getElement (int index) const    { return getTypedItems()[index]; }
 
     ChangeTransporter& getChangeTransporter() noexcept   { return transporter; }

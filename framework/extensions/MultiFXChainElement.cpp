@@ -25,6 +25,19 @@ namespace
         const juce::ScopedLock chainLock, firstLock, secondLock;
     };
 
+    /** The two sampler locks alone (first, then second): what the audio thread uses inside a
+        block is guarded by them. Changes made from sampler notices take only these, never the
+        chain's lock, which is held around announcements (an element joining a chain). */
+    struct SamplerLocks
+    {
+        SamplerLocks (MultiOverSampler& first, MultiOverSampler& second)
+            : firstLock (first.getLock()), secondLock (second.getLock())
+        {
+        }
+
+        const juce::ScopedLock firstLock, secondLock;
+    };
+
     void scaleFrames (FrameBlock& block, double gain) noexcept
     {
         auto* f = block.data();
@@ -118,6 +131,12 @@ void MultiFXChainElement::addModulationTarget (ModulationTarget* target)
 MultiFXChain* MultiFXChainElement::getChain() const
 {
     return chain.get();
+}
+
+void MultiFXChainElement::setChain (MultiFXChain* newChain)
+{
+    chain = newChain;
+    processingChain.store (newChain);
 }
 
 MultiFXChainElementFactory* MultiFXChainElement::getElementFactory() const
@@ -234,7 +253,7 @@ void MultiFXChainElement::prepareToPlay (double rate, int blockSize)
     const int hostFrames = reservedHostFrames();
 
     {
-        const ProcessingLocks locks (getChain(), oversampler, secondOversampler);
+        const SamplerLocks locks (oversampler, secondOversampler);
 
         while (targetRecords.size() < modulationTargets.size())
             targetRecords.add (new TargetRecord());
@@ -270,7 +289,7 @@ void MultiFXChainElement::prepareOversampling()
         made.add (new MultiOverSampler::Renderer (&oversampler));
 
     {
-        const ProcessingLocks locks (getChain(), oversampler, secondOversampler);
+        const SamplerLocks locks (oversampler, secondOversampler);
 
         while (made.size() > 0)
             renderers.add (made.removeAndReturn (0));
@@ -306,29 +325,40 @@ void MultiFXChainElement::reserveBlocks (int hostFrames)
     for (auto* b : hostBlocks)
         blocks.add (b);
 
-    // Host and oversampled blocks exchange their storage when no stages run, so every block
-    // gets room for the oversampled count. New storage is made outside the locks and taken
-    // over under them; the old one is freed afterwards.
-    for (auto* b : blocks)
+    // Host and oversampled blocks exchange their storage when no stages run (the audio thread
+    // swaps them), so every block gets room for the oversampled count, and capacities are read
+    // only under the locks. New storage is made outside the locks and taken over under them;
+    // the old one is freed afterwards.
+    juce::Array<FrameBlock*> small;
+
     {
-        if (b->capacity() >= frames)
-            continue;
+        const SamplerLocks locks (oversampler, secondOversampler);
 
-        FrameBlock fresh;
-        fresh.reserve (frames);
-
-        {
-            const ProcessingLocks locks (getChain(), oversampler, secondOversampler);
-
+        for (auto* b : blocks)
             if (b->capacity() < frames)
-                b->swapWith (fresh);
-        }
+                small.add (b);
+    }
+
+    if (small.isEmpty())
+        return;
+
+    std::vector<FrameBlock> fresh ((size_t) small.size());
+
+    for (auto& f : fresh)
+        f.reserve (frames);
+
+    {
+        const SamplerLocks locks (oversampler, secondOversampler);
+
+        for (int i = 0; i < small.size(); ++i)
+            if (small.getUnchecked (i)->capacity() < frames)
+                small.getUnchecked (i)->swapWith (fresh[(size_t) i]);
     }
 }
 
 void MultiFXChainElement::releaseModulation()
 {
-    const ProcessingLocks locks (getChain(), oversampler, secondOversampler);
+    const SamplerLocks locks (oversampler, secondOversampler);
     modulationBuffer.setCount (0);
     targetRecords.clear();
 }
@@ -464,7 +494,7 @@ void MultiFXChainElement::mixDrySignal (FrameBlock& block)
 //==============================================================================
 void MultiFXChainElement::processOversampled (FrameBlock& block)
 {
-    const ProcessingLocks locks (getChain(), oversampler, secondOversampler);
+    const ProcessingLocks locks (processingChain.load(), oversampler, secondOversampler);
 
     if (renderers.isEmpty())
         return;
@@ -481,14 +511,14 @@ void MultiFXChainElement::processOversampled (FrameBlock& block)
 
 void MultiFXChainElement::processStereo (StereoFloatBlock& block, FrameBlock::Frame* modulation)
 {
-    const ProcessingLocks locks (getChain(), oversampler, secondOversampler);
+    const ProcessingLocks locks (processingChain.load(), oversampler, secondOversampler);
     fillModulation (block.numSamples, true);
     processFloatPair (block, modulation);
 }
 
 void MultiFXChainElement::processModulated (StereoFloatBlock& block)
 {
-    const ProcessingLocks locks (getChain(), oversampler, secondOversampler);
+    const ProcessingLocks locks (processingChain.load(), oversampler, secondOversampler);
     fillModulation (block.numSamples, false);
     processFloatPair (block, modulationBuffer.data());
 }
@@ -510,7 +540,7 @@ void MultiFXChainElement::processFloatPair (StereoFloatBlock& block, FrameBlock:
 
 void MultiFXChainElement::process (juce::AudioBuffer<float>& buffer)
 {
-    const ProcessingLocks locks (getChain(), oversampler, secondOversampler);
+    const ProcessingLocks locks (processingChain.load(), oversampler, secondOversampler);
 
     if (renderers.isEmpty() || oversampledBlocks.isEmpty())
         return;
@@ -612,7 +642,7 @@ PresetListBase* MultiFXChainElement::getPresetList()
 void MultiFXChainElement::ownerListChanged (List* newOwner)
 {
     AudioItem::ownerListChanged (newOwner);
-    chain = dynamic_cast<MultiFXChain*> (newOwner);
+    setChain (dynamic_cast<MultiFXChain*> (newOwner));
 }
 
 void MultiFXChainElement::aboutToBeTrashed (MorvHistory* history)

@@ -11,6 +11,7 @@
 #include "PropertySource.h"
 #include "ChangeTransporter.h"
 #include "PresetList.h"
+#include <atomic>
 
 class MultiFXChain;
 class MultiFXChainElementFactory;
@@ -248,6 +249,7 @@ protected:
 private:
     friend class MultiFXChain;
 
+    void setChain (MultiFXChain* newChain);
     void processFloatPair (StereoFloatBlock& block, FrameBlock::Frame* modulation);
     void reserveBlocks (int hostFrames);
     int reservedHostFrames() const noexcept;
@@ -268,6 +270,7 @@ private:
     FrameBlock dryBlock, workBlock, hostBlock;
     double capturedDryLevel = 0.0;
     juce::WeakReference<MultiFXChain> chain;
+    std::atomic<MultiFXChain*> processingChain { nullptr };   // the chain as the audio thread reads it
     bool editorExpanded = false;
     double sampleRate = 0.0;
     int preparedBlockSize = 0;
