@@ -1,4 +1,5 @@
 #include "TaggedItem.h"
+#include <unordered_set>
 #include "Kestrelo.h"
 #include "SQLBatchStatement.h"
 #include "SQLiteConnection.h"
@@ -16,7 +17,74 @@ TaggedItem::TaggedItem (const TaggedItem& other)
     copyFrom (other);
 }
 
-TaggedItem::~TaggedItem() = default;
+namespace
+{
+    /** The living items that have handed out a weak reference. Made once and never deleted,
+        so that items deleted late in the program's end still find it. */
+    struct ItemsWithWeakReferences
+    {
+        juce::CriticalSection lock;
+        std::unordered_set<TaggedItem*> items;
+
+        static ItemsWithWeakReferences& get()
+        {
+            static auto* list = new ItemsWithWeakReferences();
+            return *list;
+        }
+    };
+}
+
+juce::WeakReference<TaggedItem>::SharedRef TaggedItem::WeakRefMaster::getSharedPointer (TaggedItem* object)
+{
+    if (! handedOut)
+    {
+        auto& list = ItemsWithWeakReferences::get();
+        const juce::ScopedLock sl (list.lock);
+        list.items.insert (object);
+        handedOut = true;
+    }
+
+    return Master::getSharedPointer (object);
+}
+
+TaggedItem::~TaggedItem()
+{
+    if (masterReference.handedOut)
+    {
+        auto& list = ItemsWithWeakReferences::get();
+        const juce::ScopedLock sl (list.lock);
+        list.items.erase (this);
+    }
+}
+
+void TaggedItem::detachWeakReferencesOfItemsIn (const juce::HashMap<int, TaggedItem*>& itemsById)
+{
+    auto& list = ItemsWithWeakReferences::get();
+    const juce::ScopedLock sl (list.lock);
+
+    for (auto it = list.items.begin(); it != list.items.end();)
+    {
+        auto* item = *it;
+
+        if (itemsById[item->id] == item)
+        {
+            item->masterReference.clear();
+            item->masterReference.handedOut = false;
+            it = list.items.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+int TaggedItem::getNumItemsWithWeakReferences()
+{
+    auto& list = ItemsWithWeakReferences::get();
+    const juce::ScopedLock sl (list.lock);
+    return (int) list.items.size();
+}
 
 void TaggedItem::copyFrom (const TaggedItem& o)
 {

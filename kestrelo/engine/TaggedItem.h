@@ -85,6 +85,18 @@ public:
     /** Asks the processor to fetch what detachWeakReferences reads, ahead of the call. */
     void prefetchWeakReferences() const noexcept         { __builtin_prefetch (&masterReference, 1); }
 
+    /** True once a weak reference to the item has been made. */
+    bool hasHandedOutWeakReferences() const noexcept     { return masterReference.handedOut; }
+
+    /** Cuts the weak references of those items of the map (id to item) that ever handed
+        one out. Items note their first weak reference in a list of their own, so this visits
+        only them, not every item of a large set: the others can be deleted later, in pieces,
+        since nothing can reach them any more once they have left the result set. */
+    static void detachWeakReferencesOfItemsIn (const juce::HashMap<int, TaggedItem*>& itemsById);
+
+    /** The number of living items that have handed out a weak reference (for tests). */
+    static int getNumItemsWithWeakReferences();
+
     /** The type text as stored, without loading the row. */
     const juce::String& getStoredType() const noexcept   { return type; }
 
@@ -139,7 +151,18 @@ private:
     double quality = 0.0;
     juce::WeakReference<Kestrelo> model;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (TaggedItem)
+    /** JUCE's master, noting the item in the list of items with weak references when it
+        hands out its first one. */
+    struct WeakRefMaster : public juce::WeakReference<TaggedItem>::Master
+    {
+        ~WeakRefMaster()                                 { this->clear(); }
+        juce::WeakReference<TaggedItem>::SharedRef getSharedPointer (TaggedItem* object);
+        bool handedOut = false;
+    };
+
+    WeakRefMaster masterReference;
+    friend class juce::WeakReference<TaggedItem>;
+
     JUCE_LEAK_DETECTOR (TaggedItem)
 };
 
