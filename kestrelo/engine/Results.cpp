@@ -284,12 +284,16 @@ juce::Array<TaggedItem*> Results::getSelectedItems()
     const juce::ScopedLock sl (getLock());
     result.ensureStorageAllocated (juce::jmin (selectedRows.size(), items.size()));
 
+    // One lock for the whole pass (items[row] would take it for every row).
+    auto* const* data = items.begin();
+    const int numItems = items.size();
+
     for (int r = selectedRows.getNumRanges(); --r >= 0;)
     {
-        const auto range = selectedRows.getRange (r);
+        const auto range = selectedRows.getRange (r).getIntersectionWith ({ 0, numItems });
 
         for (int row = range.getEnd(); --row >= range.getStart();)
-            if (auto* item = getItemUnlocked (row))
+            if (auto* item = data[row])
                 result.add (item);
     }
 
