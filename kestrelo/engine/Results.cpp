@@ -278,13 +278,12 @@ void Results::selectAll()
     updateSelectedItems();
 }
 
-juce::Array<TaggedItem*> Results::getSelectedItems()
+template <typename Function>
+void Results::forEachSelectedItem (Function&& function)
 {
-    juce::Array<TaggedItem*> result;
+    // One lock for the whole pass (items[row] would take it for every row); from the last
+    // selected row to the first.
     const juce::ScopedLock sl (getLock());
-    result.ensureStorageAllocated (juce::jmin (selectedRows.size(), items.size()));
-
-    // One lock for the whole pass (items[row] would take it for every row).
     auto* const* data = items.begin();
     const int numItems = items.size();
 
@@ -294,20 +293,30 @@ juce::Array<TaggedItem*> Results::getSelectedItems()
 
         for (int row = range.getEnd(); --row >= range.getStart();)
             if (auto* item = data[row])
-                result.add (item);
+                function (item);
     }
+}
 
+juce::Array<TaggedItem*> Results::getSelectedItems()
+{
+    juce::Array<TaggedItem*> result;
+    result.ensureStorageAllocated (selectedRows.size());
+    forEachSelectedItem ([&result] (TaggedItem* item) { result.add (item); });
     return result;
 }
 
 juce::Array<int> Results::getSelectedIds()
 {
     juce::Array<int> ids;
-
-    for (auto* item : getSelectedItems())
-        ids.add (item->getId());
-
+    fillSelectedIds (ids);
     return ids;
+}
+
+void Results::fillSelectedIds (juce::Array<int>& ids)
+{
+    ids.clearQuick();
+    ids.ensureStorageAllocated (selectedRows.size());
+    forEachSelectedItem ([&ids] (TaggedItem* item) { ids.add (item->getId()); });
 }
 
 void Results::deleteSelected (juce::Component* component)

@@ -119,6 +119,9 @@ public:
     /** The ids of getSelectedItems, in the same order. */
     juce::Array<int> getSelectedIds();
 
+    /** Fills the array with getSelectedIds (keeping its storage). */
+    void fillSelectedIds (juce::Array<int>& ids);
+
     /** Marks the files of the selected rows deleted, as the undo step "delete tagged items"
         of the component's history (at once without a history). */
     void deleteSelected (juce::Component* component);
@@ -200,6 +203,10 @@ private:
                     juce::HashMap<int, TaggedItem*>& oldItemsById);
     void startWorker();
     TaggedItem* getItemUnlocked (int row) const          { return items[row]; }
+
+    /** Calls the function with the item of every selected row, under the results lock. */
+    template <typename Function>
+    void forEachSelectedItem (Function&& function);
 
     static int busyHandler (void* results, int attempts);
     static int progressHandler (void* results);

@@ -114,11 +114,72 @@ void TaggedItem::loadRow()
 
     if (m != nullptr && m->getDatabase() != nullptr
          && m->getDatabase()->readRow ("SELECT path,name,type FROM data WHERE id=?", { id }, row))
+        takeRow (row, 0);
+}
+
+void TaggedItem::takeRow (const juce::StringArray& row, int first)
+{
+    const auto& path = row[first];
+    file = path.isNotEmpty() && juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    setName (row[first + 1]);
+    type = row[first + 2];
+}
+
+void TaggedItem::loadRows (const juce::Array<TaggedItem*>& items)
+{
+    constexpr int batch = 64;
+
+    // One statement for every batch: a short batch repeats its first id.
+    static const juce::String sql = []
     {
-        const auto& path = row[0];
-        file = path.isNotEmpty() && juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-        setName (row[1]);
-        type = row[2];
+        juce::String text ("SELECT id,path,name,type FROM data WHERE id IN (?");
+
+        for (int i = 1; i < batch; ++i)
+            text << ",?";
+
+        return text + ")";
+    }();
+
+    juce::Array<TaggedItem*> pending;
+
+    for (auto* item : items)
+        if (item != nullptr && ! item->loaded && ! pending.contains (item))
+            pending.add (item);
+
+    auto* m = pending.isEmpty() ? nullptr : pending.getFirst()->getModel();
+
+    for (int start = 0; start < pending.size(); start += batch)
+    {
+        juce::HashMap<int, TaggedItem*> byId (batch * 2);
+        juce::Array<juce::var> ids;
+
+        for (int i = start; i < juce::jmin (start + batch, pending.size()); ++i)
+        {
+            auto* item = pending.getUnchecked (i);
+
+            // Items of another model, or a second item of an id, read their own rows.
+            if (m == nullptr || m->getDatabase() == nullptr || item->getModel() != m || byId.contains (item->id))
+            {
+                item->loadRow();
+                continue;
+            }
+
+            byId.set (item->id, item);
+            ids.add (item->id);
+            item->loaded = true;   // first: setting the name must not start another load
+        }
+
+        if (ids.isEmpty())
+            continue;
+
+        while (ids.size() < batch)
+            ids.add (ids.getFirst());
+
+        m->getDatabase()->readRows (sql, ids, [&byId] (const juce::StringArray& row)
+        {
+            if (auto* item = byId[row[0].getIntValue()])
+                item->takeRow (row, 1);
+        });
     }
 }
 

@@ -32,6 +32,10 @@ public:
     /** Reads path, name and type of the row through the database's read path. */
     void loadRow();
 
+    /** Loads the rows of the items that are not loaded yet as loadRow does, with one read
+        for up to 64 items (a screen of result rows). */
+    static void loadRows (const juce::Array<TaggedItem*>& items);
+
     /** Writes path and name into the item's row (found by its path unless a new file was
         handed to the item), or inserts a row for the file; then refreshes the search.
         Answers false, and tells the model's user, when the write was not stored. */
@@ -140,6 +144,9 @@ public:
     };
 
 private:
+    /** Takes path, name and type from the texts of a row, from index first on. */
+    void takeRow (const juce::StringArray& row, int first);
+
     /** The filter of the item's file type and its handler when the handler takes the copy. */
     TaggedItemHandler* findHandlerFor (TaggedItem& copy);
 
