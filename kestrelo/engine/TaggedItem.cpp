@@ -34,8 +34,11 @@ namespace
     };
 }
 
-juce::WeakReference<TaggedItem>::SharedRef TaggedItem::WeakRefMaster::getSharedPointer (TaggedItem* object)
+TaggedItem::WeakRefMaster::SharedRef TaggedItem::WeakRefMaster::getSharedPointer (TaggedItem* object)
 {
+    if (cut)
+        return *new SharedPointer (nullptr);
+
     if (! handedOut)
     {
         auto& list = ItemsWithWeakReferences::get();
@@ -44,7 +47,21 @@ juce::WeakReference<TaggedItem>::SharedRef TaggedItem::WeakRefMaster::getSharedP
         handedOut = true;
     }
 
-    return Master::getSharedPointer (object);
+    if (shared == nullptr)
+        shared = *new SharedPointer (object);
+
+    return shared;
+}
+
+void TaggedItem::WeakRefMaster::clear() noexcept
+{
+    cut = true;
+
+    if (shared != nullptr)
+    {
+        shared->clearPointer();
+        shared = nullptr;
+    }
 }
 
 TaggedItem::~TaggedItem()

@@ -158,13 +158,27 @@ private:
     double quality = 0.0;
     juce::WeakReference<Kestrelo> model;
 
-    /** JUCE's master, noting the item in the list of items with weak references when it
-        hands out its first one. */
-    struct WeakRefMaster : public juce::WeakReference<TaggedItem>::Master
+    /** The item's weak-reference master (in the place of JUCE's): it notes the item in the
+        list of items with weak references when it hands out its first one, and lets go of
+        the shared pointer once it has cut it, so that deleting a cut item on another thread
+        touches nothing a weak reference still holds. References made after the cut answer
+        nullptr. */
+    struct WeakRefMaster
     {
-        ~WeakRefMaster()                                 { this->clear(); }
-        juce::WeakReference<TaggedItem>::SharedRef getSharedPointer (TaggedItem* object);
+        using SharedRef = juce::WeakReference<TaggedItem>::SharedRef;
+        using SharedPointer = juce::WeakReference<TaggedItem>::SharedPointer;
+
+        WeakRefMaster() = default;
+        ~WeakRefMaster()                                 { clear(); }
+
+        SharedRef getSharedPointer (TaggedItem* object);
+        void clear() noexcept;
+
+        SharedRef shared;
         bool handedOut = false;
+        bool cut = false;
+
+        JUCE_DECLARE_NON_COPYABLE (WeakRefMaster)
     };
 
     WeakRefMaster masterReference;
