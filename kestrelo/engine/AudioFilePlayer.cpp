@@ -1,4 +1,5 @@
 #include "AudioFilePlayer.h"
+#include "AudioFilePlayerGUI.h"
 #include "AudioFilePlayerThread.h"
 #include "AudioDataPart.h"
 #include "AudioFormatsSeam.h"
@@ -185,7 +186,11 @@ bool AudioFilePlayer::canHandleItem (TaggedItemBase* item)
 {
     // Whatever is offered next, the newest preview makes way for it.
     stop();
+    return canShowItem (item);
+}
 
+bool AudioFilePlayer::canShowItem (TaggedItemBase* item)
+{
     if (item == nullptr || ! itemFileExists (*item))
         return false;
 
@@ -326,4 +331,9 @@ void AudioFilePlayer::timerCallback()
 
     if (playbacks == nullptr && finished == nullptr)
         stopTimer();
+}
+
+juce::Component* AudioFilePlayer::createComponent()
+{
+    return new AudioFilePlayerGUI (this);
 }

@@ -1,5 +1,6 @@
 #include "Kestrelo.h"
 #include "MissingFileQueue.h"
+#include "PelsoFileList.h"
 #include "DialogService.h"
 #include "TaggedItem.h"
 #include "ParameterPropertyComp.h"
@@ -231,31 +232,41 @@ void Kestrelo::loadTags()
     tagGrit.updateCounts (true);
 }
 
+DialogService::TextPrompt Kestrelo::createAddTagPrompt()
+{
+    DialogService::TextPrompt prompt;
+    prompt.title = "add tag";
+    prompt.icon = juce::MessageBoxIconType::QuestionIcon;
+    prompt.textBlock = "add multiple text by dividing texts with a \";\"";
+    prompt.editorName = "text";
+    prompt.buttons.push_back ({ "ok", 1, { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey) } });
+    prompt.buttons.push_back ({ "cancel", 2, { juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress (juce::KeyPress::endKey) } });
+    return prompt;
+}
+
 bool Kestrelo::addTag (const juce::String& name, int column, int sort)
 {
     if (name.isEmpty())
     {
         juce::WeakReference<Kestrelo> weakThis (this);
 
-        DialogService::getCurrent().askText ("add tag", "add multiple text by dividing texts with a \";\"", {}, nullptr,
-            [weakThis, column, sort] (bool ok, juce::String text)
+        DialogService::getCurrent().askTextPrompt (createAddTagPrompt(), nullptr,
+            [weakThis, column, sort] (int result, juce::String text)
             {
                 if (auto* self = weakThis.get())
                 {
-                    if (ok && text.isNotEmpty())
+                    if (result == 1 && text.isNotEmpty())
                     {
                         self->addTag (text, column, sort);
                         self->loadTags();
                     }
 
-                    // While the cells of a new library are being named, an answer goes on to
-                    // the next cell and a cancel ends the asking.
+                    // While the cells of a new library are being named, every answer (a
+                    // cancel too, which leaves only that cell unnamed) goes on to the next.
                     if (self->namingCells)
                     {
-                        if (ok)
-                            self->askForTagNames();
-                        else
-                            self->cellsToName.clear();
+                        self->namingCells = false;
+                        self->askForTagNames();
                     }
                 }
             });
@@ -272,11 +283,11 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
 
 void Kestrelo::askForTagNames()
 {
-    namingCells = ! cellsToName.isEmpty();
-
-    if (! namingCells)
+    // One prompt at a time: a second call while a cell is being asked for changes nothing.
+    if (namingCells || cellsToName.isEmpty())
         return;
 
+    namingCells = true;
     const auto cell = cellsToName.removeAndReturn (0);
     addTag ({}, cell.column, cell.sort);
 }
@@ -388,17 +399,23 @@ void Kestrelo::reportWriteFailure (const juce::String& what)
 //==============================================================================
 void Kestrelo::queueMissingFile (int id, const juce::File& file)
 {
-    if (id < 1 || missingIds.contains (id))
+    if (id < 1)
         return;
-
-    missingIds.add (id);
-    missingFiles.add (file);
 
     RowRelocator* relocator = nullptr;
 
     for (auto* r : relocators)
         if (r->id == id)
             relocator = r;
+
+    // Once while the list holds the row's entry: after the dialog's "cancel" emptied the
+    // list, the next miss of the row queues it again.
+    auto* list = PelsoFileList::getInstanceWithoutCreating();
+
+    if (relocator != nullptr && list != nullptr && list->holdsEntryFor (relocator))
+        return;
+
+    missingFiles.addIfNotAlreadyThere (file);
 
     if (relocator == nullptr)
         relocator = relocators.add (new RowRelocator (*this, id));
@@ -416,8 +433,6 @@ bool Kestrelo::relocateRow (int id, const juce::File& newFile)
         return false;
     }
 
-    missingIds.removeFirstMatchingValue (id);
-
     if (auto* item = findItem (id))
     {
         TaggedItem fresh (this, id, item->getQuality(), {});
@@ -426,6 +441,10 @@ bool Kestrelo::relocateRow (int id, const juce::File& newFile)
         item->copyFrom (fresh);
     }
 
+    // The rows show the new path after a refresh of the search (one for a whole batch of
+    // relocations).
+    refreshAfterRelocation = true;
+    triggerAsyncUpdate();
     return true;
 }
 
@@ -558,6 +577,9 @@ void Kestrelo::flushPendingRating()
 void Kestrelo::handleAsyncUpdate()
 {
     flushPendingRating();
+
+    if (std::exchange (refreshAfterRelocation, false))
+        results.refreshSearch();
 
     if (! cellsToName.isEmpty() && juce::Desktop::getInstance().getNumComponents() > 0)
         askForTagNames();

@@ -13,6 +13,7 @@
 #include "LibraryEdits.h"
 #include "LibrarySchema.h"
 #include "Results.h"
+#include "DialogService.h"
 #include "TagCollection.h"
 #include "TagGrit.h"
 
@@ -89,10 +90,14 @@ public:
     void loadTags();
 
     /** Asks the user for the names of the cells of a new library that the default tag file
-        left empty, one prompt after the other ("add tag"); a cancel ends the asking. The
-        model asks by itself while the program shows a window; the tag browser calls this
-        when it is shown. */
+        left empty, one prompt after the other ("add tag"); a cancel leaves only that cell
+        unnamed. The model asks by itself while the program shows a window; the tag browser
+        calls this when it is shown. Nothing happens while a prompt is open. */
     void askForTagNames();
+
+    /** The "add tag" prompt: a question with a hint on splitting names at ";", the text
+        editor "text", "ok" (1: Return, Space) and "cancel" (2: Escape, End). */
+    static DialogService::TextPrompt createAddTagPrompt();
 
     /** The cells of a new library still waiting for a name. */
     const juce::Array<LibrarySchema::TagCell>& getCellsToName() const noexcept { return cellsToName; }
@@ -177,15 +182,16 @@ public:
     /** Stops the preview player. */
     void stopPreview();
 
-    /** Puts a missing file of a row on the list of missing files (once until it is
-        relocated); relocating it writes the new path into that row. */
+    /** Puts a missing file of a row on the list of missing files (once while the list holds
+        the row's entry); relocating it writes the new path into that row. */
     void queueMissingFile (int id, const juce::File& file);
 
     /** The missing files queued so far, in the order they were found. */
     const juce::Array<juce::File>& getMissingFiles() const noexcept { return missingFiles; }
 
     /** Writes a new path (and its file name as the name) into a row, and shows it in the
-        item of that row when the result list has one. True when stored. */
+        item of that row when the result list has one; the search is then refreshed (once
+        for the relocations made together). True when stored. */
     bool relocateRow (int id, const juce::File& newFile);
 
     //==============================================================================
@@ -258,7 +264,7 @@ private:
 
     juce::WeakReference<UISource> previewHandler;
     juce::Array<juce::File> missingFiles;
-    juce::Array<int> missingIds;
+    bool refreshAfterRelocation = false;
     juce::OwnedArray<RowRelocator> relocators;
 
     juce::Array<LibrarySchema::TagCell> cellsToName;

@@ -34,6 +34,18 @@ void PelsoFileList::clear()
         entries.remove (i);
 }
 
+bool PelsoFileList::holdsEntryFor (const FileReciever* target) const
+{
+    if (target == nullptr)
+        return false;
+
+    for (auto* entry : entries)
+        if (entry->getTarget() == target)
+            return true;
+
+    return false;
+}
+
 juce::Component* PelsoFileList::refreshComponentForRow (int row, bool, juce::Component* existing)
 {
     delete existing;
@@ -91,15 +103,4 @@ bool PelsoFileList::writeFolders (const juce::File& file, const juce::StringArra
 bool PelsoFileList::saveFolders() const
 {
     return writeFolders (getFolderFile(), folders);
-}
-
-void showPelsoFileDialog (LayoutSlotProvider* host, juce::Component*)
-{
-    auto* list = PelsoFileList::getInstanceWithoutCreating();
-
-    if (host == nullptr || list == nullptr || list->getNumRows() == 0)
-        return;
-
-    // The relocation dialog and the modal slot of the host belong to the tag browser; until
-    // they exist, the entries stay queued for it.
 }

@@ -34,6 +34,9 @@ public:
     /** Deletes every entry, the last first. */
     void clear();
 
+    /** True when an entry of the list repairs that receiver. */
+    bool holdsEntryFor (const FileReciever* target) const;
+
     /** The folders searched for missing files, in order. */
     juce::StringArray& getFolders() noexcept             { return folders; }
 
@@ -73,5 +76,7 @@ private:
 };
 
 /** Shows the relocation dialog of the missing files over the host (the tag browser's layout
-    slot provider). Nothing happens when the host is null or no file is missing. */
+    slot provider), centred at its own size shrunk to fit the host; an open dialog only shows
+    the new entries. Nothing happens when the host is null or no file is missing. The owner
+    is the modal owner handed to the host. (Defined with the dialog, in PelsoFileDialog.cpp.) */
 void showPelsoFileDialog (LayoutSlotProvider* host, juce::Component* owner);
