@@ -85,13 +85,11 @@ void RetiredItems::run()
             continue;
         }
 
-        std::unique_ptr<Retired> next;
+        Retired* next = nullptr;
 
         {
             const juce::ScopedLock sl (lock);
-
-            if (! released.isEmpty())
-                next.reset (released.removeAndReturn (released.size() - 1));
+            next = released.getLast();
         }
 
         if (next == nullptr)
@@ -100,12 +98,22 @@ void RetiredItems::run()
             continue;
         }
 
-        // The newest items first; the map only points at them.
-        const int n = next->items.size();
-        next->items.clear (true);
-        next->map.clear();
-        next.reset();
-        numWaiting -= n;
+        // The newest items first, from the end, a piece at a time: a search that starts
+        // meanwhile is not slowed down for long.
+        const int count = juce::jmin (1024, next->items.size());
+
+        for (int i = 0; i < count; ++i)
+            delete next->items.getUnchecked (next->items.size() - 1 - i);
+
+        next->items.removeLast (count, false);
+        numWaiting -= count;
+
+        if (next->items.isEmpty())
+        {
+            // The map only points at the deleted items.
+            const juce::ScopedLock sl (lock);
+            released.removeObject (next, true);
+        }
     }
 }
 
