@@ -1,4 +1,7 @@
 #include "MultiFXChainElement.h"
+#include "MultiFXChainElemtGUI.h"
+#include "MultiFXEditorII.h"
+#include "MultiFXGUI.h"
 #include "MultiFXChain.h"
 #include "MultiFXChainElemtentManager.h"
 #include "ModulationTarget.h"
@@ -201,7 +204,17 @@ juce::Array<juce::Array<Parameter*>> MultiFXChainElement::getParameterGroups()
 juce::Component* MultiFXChainElement::createEditor (juce::Component* old)
 {
     delete old;
-    return createEditorContent();
+    return new MultiFXGUI (this);
+}
+
+juce::Component* MultiFXChainElement::createComponent()
+{
+    return new MultiFXChainElemtGUI (this);
+}
+
+juce::Component* MultiFXChainElement::createContextEditorComponent()
+{
+    return new MultiFXEditorII (this, getCustomEditorComponent());
 }
 
 void MultiFXChainElement::clearWorkBuffer (FrameBlock::Frame* frames)
@@ -325,6 +338,8 @@ void MultiFXChainElement::reserveBlocks (int hostFrames)
     for (auto* b : hostBlocks)
         blocks.add (b);
 
+    const int delayFrames = juce::jmax (reservedDryDelayFrames, getProcessLatency());
+
     // Host and oversampled blocks exchange their storage when no stages run (the audio thread
     // swaps them), so every block gets room for the oversampled count, and capacities are read
     // only under the locks. New storage is made outside the locks and taken over under them;
@@ -337,6 +352,9 @@ void MultiFXChainElement::reserveBlocks (int hostFrames)
         for (auto* b : blocks)
             if (b->capacity() < frames)
                 small.add (b);
+
+        if (dryDelayRing.capacity() < delayFrames)
+            small.add (&dryDelayRing);
     }
 
     if (small.isEmpty())
@@ -344,16 +362,54 @@ void MultiFXChainElement::reserveBlocks (int hostFrames)
 
     std::vector<FrameBlock> fresh ((size_t) small.size());
 
-    for (auto& f : fresh)
-        f.reserve (frames);
+    for (int i = 0; i < small.size(); ++i)
+        fresh[(size_t) i].reserve (small.getUnchecked (i) == &dryDelayRing ? delayFrames : frames);
 
     {
         const SamplerLocks locks (oversampler, secondOversampler);
 
         for (int i = 0; i < small.size(); ++i)
-            if (small.getUnchecked (i)->capacity() < frames)
-                small.getUnchecked (i)->swapWith (fresh[(size_t) i]);
+        {
+            auto* b = small.getUnchecked (i);
+
+            if (b->capacity() < fresh[(size_t) i].capacity())
+            {
+                b->swapWith (fresh[(size_t) i]);
+
+                // The new ring holds nothing yet: the next block starts the delay from silence.
+                if (b == &dryDelayRing)
+                    dryDelayLength = -1;
+            }
+        }
     }
+}
+
+bool MultiFXChainElement::blocksHoldTheDesigns (int hostFrames) const noexcept
+{
+    // Larger blocks than prepared for grow the storage once, as before.
+    if (hostFrames > reservedHostFrames())
+        return true;
+
+    int factor = 1;
+
+    for (auto* r : renderers)
+        factor = juce::jmax (factor, r->getDesignSettings().factor);
+
+    const int needed = hostFrames * factor;
+    const auto fits = [needed] (const FrameBlock& b) { return b.capacity() >= needed; };
+
+    if (! fits (workBlock) || ! fits (dryBlock) || ! fits (hostBlock))
+        return false;
+
+    for (auto* b : oversampledBlocks)
+        if (! fits (*b))
+            return false;
+
+    for (auto* b : hostBlocks)
+        if (! fits (*b))
+            return false;
+
+    return true;
 }
 
 void MultiFXChainElement::releaseModulation()
@@ -496,7 +552,9 @@ void MultiFXChainElement::processOversampled (FrameBlock& block)
 {
     const ProcessingLocks locks (processingChain.load(), oversampler, secondOversampler);
 
-    if (renderers.isEmpty())
+    // A sampler's new design can be in use a moment before its larger blocks are made (on
+    // the message thread); a block in between passes unprocessed rather than allocating here.
+    if (renderers.isEmpty() || ! blocksHoldTheDesigns (block.count()))
         return;
 
     fillModulation (block.count(), true);
@@ -525,7 +583,8 @@ void MultiFXChainElement::processModulated (StereoFloatBlock& block)
 
 void MultiFXChainElement::processFloatPair (StereoFloatBlock& block, FrameBlock::Frame* modulation)
 {
-    if (renderers.isEmpty() || block.numSamples <= 0 || block.channels[0] == nullptr)
+    if (renderers.isEmpty() || block.numSamples <= 0 || block.channels[0] == nullptr
+         || ! blocksHoldTheDesigns (block.numSamples))
         return;
 
     auto* second = block.channels[1] != nullptr ? block.channels[1] : block.channels[0];
@@ -542,7 +601,7 @@ void MultiFXChainElement::process (juce::AudioBuffer<float>& buffer)
 {
     const ProcessingLocks locks (processingChain.load(), oversampler, secondOversampler);
 
-    if (renderers.isEmpty() || oversampledBlocks.isEmpty())
+    if (renderers.isEmpty() || oversampledBlocks.isEmpty() || ! blocksHoldTheDesigns (buffer.getNumSamples()))
         return;
 
     fillModulation (buffer.getNumSamples(), true);

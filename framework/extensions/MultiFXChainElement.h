@@ -63,6 +63,10 @@ public:
     /** Host frames reserved when the element is prepared without a block size. */
     static constexpr int defaultReservedFrames = 1024;
 
+    /** The dry delay's room made at preparation: the longest latency that needs no
+        allocation on the audio thread (longer ones grow it once). */
+    static constexpr int reservedDryDelayFrames = MultiOverSampler::maxTaps * MultiOverSampler::maxFactor;
+
     MultiFXChainElement();
     ~MultiFXChainElement() override;
 
@@ -136,8 +140,14 @@ public:
 
     using AudioItem::createEditor;
 
-    /** The element's editor (deletes old). */
+    /** The element's editor, the compact slider row (deletes old). */
     virtual juce::Component* createEditor (juce::Component* old);
+
+    /** The element's strip in a chain's list. */
+    juce::Component* createComponent() override;
+
+    /** The context editor: gear, preset bar and the parameter grid around the custom editor. */
+    juce::Component* createContextEditorComponent() override;
 
     /** A component handed to the context editor; nullptr here. */
     virtual juce::Component* getCustomEditorComponent()  { return nullptr; }
@@ -253,6 +263,7 @@ private:
     void processFloatPair (StereoFloatBlock& block, FrameBlock::Frame* modulation);
     void reserveBlocks (int hostFrames);
     int reservedHostFrames() const noexcept;
+    bool blocksHoldTheDesigns (int hostFrames) const noexcept;
 
     juce::OwnedArray<MultiOverSampler::Renderer> renderers;
     FrameBlock modulationBuffer;

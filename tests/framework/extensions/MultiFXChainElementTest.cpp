@@ -404,6 +404,46 @@ TEST (MultiFXChainElement, ProcessingAllocatesNothingAfterPreparation)
     }
 }
 
+TEST (MultiFXChainElement, ABlockBetweenANewDesignAndItsBlocksPassesWithoutAllocating)
+{
+    // A sampler swaps its renderers' new designs in before it tells the element, which then
+    // makes its larger blocks on the message thread. A block processed in between (here: the
+    // element never hears of the change) must not grow them on the audio thread.
+    StereoAmp amp;
+    amp.getOversampler().setRatio (0.0);
+    prepared (amp, 48000.0, 256);
+
+    amp.getOversampler().removeListener (&amp);
+    amp.getOversampler().setRatio (3.0);
+    amp.getOversampler().addListener (&amp);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    auto frames = ramp (256);
+    const auto before = frames[10].lane[1];
+
+    {
+        testing_support::ScopedAllocationCount count;
+        amp.process (buffer);
+        amp.processOversampled (frames);
+        EXPECT_EQ (count.count(), 0u);
+    }
+
+    EXPECT_EQ (frames.count(), 256);
+    EXPECT_EQ (frames[10].lane[1], before);
+
+    // Once the element has made its blocks, the block is processed at the new factor.
+    amp.samplerChanged (0.0);
+
+    {
+        testing_support::ScopedAllocationCount count;
+        amp.processOversampled (frames);
+        EXPECT_EQ (count.count(), 0u);
+    }
+
+    EXPECT_EQ (frames.count(), 256);
+}
+
 TEST (MultiFXChainElement, SettingChangesWhileProcessingInAChain)
 {
     // The audio thread renders the chain's active elements under the chain's lock while the

@@ -1,6 +1,7 @@
 #include "ChainEditorTestSupport.h"
 #include "IconButton.h"
 #include "MultiFXEditor.h"
+#include "MultiFXChainElemtGUI.h"
 #include "MultiFXEditorII.h"
 #include "MultiFXGUI.h"
 #include "PresetListGUI.h"
@@ -176,4 +177,21 @@ TEST (MultiFXEditors, DoNothingOnceTheElementHasGone)
     EXPECT_EQ (grid.getNumSliders(), 0);
     EXPECT_EQ (compact.getNumSliders(), 0);
     paint (context);
+}
+
+TEST (MultiFXEditors, AnElementHandsOutItsStripItsCompactEditorAndItsContextEditor)
+{
+    TestChain chain (2);
+    auto* element = chain[1];
+    ASSERT_NE (element, nullptr);
+
+    std::unique_ptr<juce::Component> strip (element->createComponent());
+    EXPECT_NE (dynamic_cast<MultiFXChainElemtGUI*> (strip.get()), nullptr);
+
+    auto* old = new juce::Component();
+    std::unique_ptr<juce::Component> compact (element->createEditor (old));
+    EXPECT_NE (dynamic_cast<MultiFXGUI*> (compact.get()), nullptr);
+
+    std::unique_ptr<juce::Component> context (element->createContextEditorComponent());
+    EXPECT_NE (dynamic_cast<MultiFXEditorII*> (context.get()), nullptr);
 }
