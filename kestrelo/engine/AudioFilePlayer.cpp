@@ -1,4 +1,5 @@
 #include "AudioFilePlayer.h"
+#include "AudioFilePlayerGUI.h"
 #include "AudioFilePlayerThread.h"
 #include "AudioDataPart.h"
 #include "AudioFormatsSeam.h"
@@ -326,4 +327,9 @@ void AudioFilePlayer::timerCallback()
 
     if (playbacks == nullptr && finished == nullptr)
         stopTimer();
+}
+
+juce::Component* AudioFilePlayer::createComponent()
+{
+    return new AudioFilePlayerGUI (this);
 }

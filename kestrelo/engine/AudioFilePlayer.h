@@ -97,8 +97,8 @@ public:
         (only the path is kept, the item may be deleted afterwards); otherwise nothing. */
     void handleItem (TaggedItemBase* item) override;
 
-    /** The player's editor panel (none yet). */
-    juce::Component* createComponent() override          { return nullptr; }
+    /** A new preview panel (AudioFilePlayerGUI) on this player, owned by the caller. */
+    juce::Component* createComponent() override;
 
     //==============================================================================
     /** The output level "vol" (-48 to 12 dB, default -6 dB). */

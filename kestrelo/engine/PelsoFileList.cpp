@@ -92,14 +92,3 @@ bool PelsoFileList::saveFolders() const
 {
     return writeFolders (getFolderFile(), folders);
 }
-
-void showPelsoFileDialog (LayoutSlotProvider* host, juce::Component*)
-{
-    auto* list = PelsoFileList::getInstanceWithoutCreating();
-
-    if (host == nullptr || list == nullptr || list->getNumRows() == 0)
-        return;
-
-    // The relocation dialog and the modal slot of the host belong to the tag browser; until
-    // they exist, the entries stay queued for it.
-}

@@ -73,5 +73,7 @@ private:
 };
 
 /** Shows the relocation dialog of the missing files over the host (the tag browser's layout
-    slot provider). Nothing happens when the host is null or no file is missing. */
+    slot provider), centred at its own size shrunk to fit the host; an open dialog only shows
+    the new entries. Nothing happens when the host is null or no file is missing. The owner
+    is the modal owner handed to the host. (Defined with the dialog, in PelsoFileDialog.cpp.) */
 void showPelsoFileDialog (LayoutSlotProvider* host, juce::Component* owner);
