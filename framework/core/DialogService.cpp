@@ -82,6 +82,30 @@ namespace
                 }), true);
         }
 
+        void askTextPrompt (const TextPrompt& prompt, juce::Component* associatedComponent,
+                            std::function<void (int, juce::String)> onResult) override
+        {
+            if (! canShowWindows())
+            {
+                juce::Logger::writeToLog (prompt.title + ": " + prompt.textBlock);
+                juce::MessageManager::callAsync ([cb = std::move (onResult)] { if (cb != nullptr) cb (0, {}); });
+                return;
+            }
+
+            auto* window = createPromptWindow (prompt, associatedComponent).release();
+            juce::Component::SafePointer<juce::AlertWindow> safeWindow (window);
+            const auto editorName = prompt.editorName;
+
+            window->enterModalState (true, juce::ModalCallbackFunction::create (
+                [safeWindow, editorName, cb = std::move (onResult)] (int result)
+                {
+                    const auto text = safeWindow != nullptr ? safeWindow->getTextEditorContents (editorName)
+                                                            : juce::String();
+                    if (cb != nullptr)
+                        cb (result, text);
+                }), true);
+        }
+
         void chooseFiles (const FileRequest& request,
                           std::function<void (juce::Array<juce::File>)> onResult) override
         {
@@ -128,6 +152,36 @@ namespace
     };
 
     std::atomic<DialogService*> installedService { nullptr };
+}
+
+void DialogService::askTextPrompt (const TextPrompt& prompt, juce::Component* associatedComponent,
+                                   std::function<void (int, juce::String)> onResult)
+{
+    const int cancelResult = prompt.buttons.empty() ? 0 : prompt.buttons.back().result;
+
+    askText (prompt.title, prompt.textBlock, prompt.initialText, associatedComponent,
+             [cancelResult, cb = std::move (onResult)] (bool ok, juce::String text)
+             {
+                 if (cb != nullptr)
+                     cb (ok ? 1 : cancelResult, ok ? text : juce::String());
+             });
+}
+
+std::unique_ptr<juce::AlertWindow> DialogService::createPromptWindow (const TextPrompt& prompt,
+                                                                      juce::Component* associatedComponent)
+{
+    auto window = std::make_unique<juce::AlertWindow> (prompt.title, prompt.message, prompt.icon, associatedComponent);
+
+    if (prompt.textBlock.isNotEmpty())
+        window->addTextBlock (prompt.textBlock);
+
+    window->addTextEditor (prompt.editorName, prompt.initialText, {});
+
+    // A button takes at most two shortcut keys.
+    for (auto& button : prompt.buttons)
+        window->addButton (button.text, button.result, button.keys[0], button.keys[1]);
+
+    return window;
 }
 
 DialogService& DialogService::getCurrent()

@@ -33,6 +33,34 @@ public:
     virtual void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                            std::function<void (int)> onResult) = 0;
 
+    /** A text prompt in full: its title, message, icon, a text block under the message, the
+        text editor's name and initial text, and its buttons with their results and keys. */
+    struct TextPrompt
+    {
+        struct Button
+        {
+            juce::String text;
+            int result = 0;
+            juce::Array<juce::KeyPress> keys;      // at most two
+        };
+
+        juce::String title, message, textBlock;
+        juce::MessageBoxIconType icon = juce::MessageBoxIconType::NoIcon;
+        juce::String editorName = "text", initialText;
+        std::vector<Button> buttons;
+    };
+
+    /** Asks for text with a prompt built exactly as described; the callback gets the result
+        of the button that ended it (0 when dismissed otherwise) and the editor's text.
+        The default asks through askText (result 1 for ok, else the prompt's last button),
+        so a service that only answers askText answers this too. */
+    virtual void askTextPrompt (const TextPrompt& prompt, juce::Component* associatedComponent,
+                                std::function<void (int, juce::String)> onResult);
+
+    /** The alert window of a prompt, not yet shown; the caller owns it. */
+    static std::unique_ptr<juce::AlertWindow> createPromptWindow (const TextPrompt& prompt,
+                                                                  juce::Component* associatedComponent);
+
     /** Asks an ok/cancel question; the callback gets true for ok. */
     virtual void askOkCancel (const juce::String& title, const juce::String& message,
                               juce::Component* associatedComponent,

@@ -89,6 +89,10 @@ public:
     /** True when the handler can take the item. */
     virtual bool canHandleItem (TaggedItemBase* item) = 0;
 
+    /** True when the handler's panel can show the item. Unlike canHandleItem, asking has no
+        effect on the handler (a player keeps playing); by default the answer of canHandleItem. */
+    virtual bool canShowItem (TaggedItemBase* item)      { return canHandleItem (item); }
+
     /** Takes the item. */
     virtual void handleItem (TaggedItemBase* item) = 0;
 };

@@ -186,7 +186,11 @@ bool AudioFilePlayer::canHandleItem (TaggedItemBase* item)
 {
     // Whatever is offered next, the newest preview makes way for it.
     stop();
+    return canShowItem (item);
+}
 
+bool AudioFilePlayer::canShowItem (TaggedItemBase* item)
+{
     if (item == nullptr || ! itemFileExists (*item))
         return false;
 

@@ -93,6 +93,9 @@ public:
         file with an accepted name is taken and then plays nothing. */
     bool canHandleItem (TaggedItemBase* item) override;
 
+    /** The same answer as canHandleItem, without touching any playback. */
+    bool canShowItem (TaggedItemBase* item) override;
+
     /** When the item's file exists: makes it the current file and plays it from its start
         (only the path is kept, the item may be deleted afterwards); otherwise nothing. */
     void handleItem (TaggedItemBase* item) override;

@@ -231,31 +231,41 @@ void Kestrelo::loadTags()
     tagGrit.updateCounts (true);
 }
 
+DialogService::TextPrompt Kestrelo::createAddTagPrompt()
+{
+    DialogService::TextPrompt prompt;
+    prompt.title = "add tag";
+    prompt.icon = juce::MessageBoxIconType::QuestionIcon;
+    prompt.textBlock = "add multiple text by dividing texts with a \";\"";
+    prompt.editorName = "text";
+    prompt.buttons.push_back ({ "ok", 1, { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey) } });
+    prompt.buttons.push_back ({ "cancel", 2, { juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress (juce::KeyPress::endKey) } });
+    return prompt;
+}
+
 bool Kestrelo::addTag (const juce::String& name, int column, int sort)
 {
     if (name.isEmpty())
     {
         juce::WeakReference<Kestrelo> weakThis (this);
 
-        DialogService::getCurrent().askText ("add tag", "add multiple text by dividing texts with a \";\"", {}, nullptr,
-            [weakThis, column, sort] (bool ok, juce::String text)
+        DialogService::getCurrent().askTextPrompt (createAddTagPrompt(), nullptr,
+            [weakThis, column, sort] (int result, juce::String text)
             {
                 if (auto* self = weakThis.get())
                 {
-                    if (ok && text.isNotEmpty())
+                    if (result == 1 && text.isNotEmpty())
                     {
                         self->addTag (text, column, sort);
                         self->loadTags();
                     }
 
-                    // While the cells of a new library are being named, an answer goes on to
-                    // the next cell and a cancel ends the asking.
+                    // While the cells of a new library are being named, every answer (a
+                    // cancel too, which leaves only that cell unnamed) goes on to the next.
                     if (self->namingCells)
                     {
-                        if (ok)
-                            self->askForTagNames();
-                        else
-                            self->cellsToName.clear();
+                        self->namingCells = false;
+                        self->askForTagNames();
                     }
                 }
             });
@@ -272,11 +282,11 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
 
 void Kestrelo::askForTagNames()
 {
-    namingCells = ! cellsToName.isEmpty();
-
-    if (! namingCells)
+    // One prompt at a time: a second call while a cell is being asked for changes nothing.
+    if (namingCells || cellsToName.isEmpty())
         return;
 
+    namingCells = true;
     const auto cell = cellsToName.removeAndReturn (0);
     addTag ({}, cell.column, cell.sort);
 }

@@ -13,6 +13,7 @@
 #include "LibraryEdits.h"
 #include "LibrarySchema.h"
 #include "Results.h"
+#include "DialogService.h"
 #include "TagCollection.h"
 #include "TagGrit.h"
 
@@ -89,10 +90,14 @@ public:
     void loadTags();
 
     /** Asks the user for the names of the cells of a new library that the default tag file
-        left empty, one prompt after the other ("add tag"); a cancel ends the asking. The
-        model asks by itself while the program shows a window; the tag browser calls this
-        when it is shown. */
+        left empty, one prompt after the other ("add tag"); a cancel leaves only that cell
+        unnamed. The model asks by itself while the program shows a window; the tag browser
+        calls this when it is shown. Nothing happens while a prompt is open. */
     void askForTagNames();
+
+    /** The "add tag" prompt: a question with a hint on splitting names at ";", the text
+        editor "text", "ok" (1: Return, Space) and "cancel" (2: Escape, End). */
+    static DialogService::TextPrompt createAddTagPrompt();
 
     /** The cells of a new library still waiting for a name. */
     const juce::Array<LibrarySchema::TagCell>& getCellsToName() const noexcept { return cellsToName; }

@@ -15,6 +15,9 @@ TagGrit::TagGrit (Kestrelo& m)
     cols.setDescription (texts->translateText (Kestrelo::textSection, "cols"));
     rows.setDescription (texts->translateText (Kestrelo::textSection, "rows"));
 
+    // The model's rating has the help key "Quality"; the filter has its own.
+    quality.setHelpKey ("QualityFilter");
+
     cols.addChangeListener (this);
     rows.addChangeListener (this);
     m.getTagCollection().addListener (this);

@@ -179,8 +179,11 @@ juce::Component* TaggedItem::createComponent()
     fileExists();
     TaggedItem copy (*this);
 
-    if (auto* handler = findHandlerFor (copy))
-        return handler->createComponent();
+    // Only a question: the preview that sounds now keeps sounding.
+    if (auto* m = copy.getModel())
+        if (auto* filter = m->findTypeFilter (copy.getType()))
+            if (auto* handler = filter->getHandler(); handler != nullptr && handler->canShowItem (&copy))
+                return handler->createComponent();
 
     return nullptr;
 }

@@ -49,7 +49,8 @@ public:
         that accepts it. */
     void sendToHandler();
 
-    /** The component of the preview handler of the item's file type, or nullptr. */
+    /** The component of the preview handler of the item's file type, or nullptr. Asking the
+        handler whether it can show the item has no effect on what it plays. */
     juce::Component* createComponent() override;
 
     //==============================================================================

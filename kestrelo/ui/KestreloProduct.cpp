@@ -1,5 +1,6 @@
 #include "KestreloProduct.h"
 #include "MorvStudioFrame.h"
+#include "KestreloGUI.h"
 
 KestreloProduct::KestreloProduct (MorvStudioFrame& studioFrame)
     : Product (studioFrame, "Kestrelo"),
@@ -25,6 +26,11 @@ juce::Point<int> KestreloProduct::editorSizeFor (const juce::Displays::Display* 
 
     return { (int) (0.2 * display->userArea.getWidth()),
              (int) (0.8 * display->userArea.getHeight()) };
+}
+
+juce::Component* KestreloProduct::createEditor()
+{
+    return new KestreloGUI (static_cast<Kestrelo*> (this));
 }
 
 void KestreloProduct::prepareToPlay (double sampleRate, int blockSize)

@@ -32,8 +32,8 @@ public:
     ~KestreloProduct() override;
 
     //==============================================================================
-    /** The tag browser will be the editor; until it exists the product makes none. */
-    juce::Component* createEditor() override               { return nullptr; }
+    /** A new tag browser on the model; the caller owns it. */
+    juce::Component* createEditor() override;
 
     /** Hands the rate and block size to the preview player. */
     void prepareToPlay (double sampleRate, int blockSize) override;

@@ -562,6 +562,26 @@ TEST_F (PlayerTest, BeingAskedAboutAnItemFadesTheNewestPlayback)
     EXPECT_FALSE (player.canHandleItem (nullptr));     // nothing to stop: no harm
 }
 
+TEST_F (PlayerTest, AskingWhetherThePanelCanShowAnItemLeavesThePreviewSounding)
+{
+    const auto f = writeFile ("dc.wav", 1, 44100, dc (1.0f));
+    start (f);
+    ASSERT_TRUE (waitUntilSounding());
+    render();
+
+    SimpleTaggedItem same (f, "WAV file", "dc");
+    SimpleTaggedItem missing (folder / "gone.wav", "WAV file", "gone");
+    EXPECT_TRUE (player.canShowItem (&same));
+    EXPECT_FALSE (player.canShowItem (&missing));
+    EXPECT_FALSE (player.canShowItem (nullptr));
+
+    const auto out = render();
+    EXPECT_GT (out.getSample (0, 10), 0.4f);
+    EXPECT_GT (out.getSample (0, 440), 0.4f);
+    EXPECT_TRUE (player.isPlaying());
+    EXPECT_EQ (player.getNumPlaybacks(), 1);
+}
+
 TEST_F (PlayerTest, HandlingAnItemPlaysItsFileFromTheStartAndKeepsOnlyThePath)
 {
     const auto f = writeFile ("ramp.wav", 1, 10000, [] (int, juce::int64 i) { return (float) i / 10000.0f; });

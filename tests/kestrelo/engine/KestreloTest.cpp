@@ -141,6 +141,102 @@ TEST (KestreloModel, CellsWithoutADefaultNameWaitForTheUsersNames)
     EXPECT_TRUE (m.model->getCellsToName().isEmpty());
 }
 
+namespace
+{
+    /** Answers text prompts from a script of (result, text) and keeps every prompt asked. */
+    struct PromptAnswers final : DialogService
+    {
+        PromptAnswers()                                  { previous = DialogService::setCurrent (this); }
+        ~PromptAnswers() override                        { DialogService::setCurrent (previous); }
+
+        void askTextPrompt (const TextPrompt& prompt, juce::Component*, std::function<void (int, juce::String)> onResult) override
+        {
+            prompts.push_back (prompt);
+            auto answer = answers.empty() ? std::make_pair (2, juce::String()) : answers.front();
+
+            if (! answers.empty())
+                answers.pop_front();
+
+            onResult (answer.first, answer.second);
+        }
+
+        void showMenu (juce::PopupMenu, const juce::PopupMenu::Options&, std::function<void (int)> cb) override   { cb (0); }
+        void askOkCancel (const juce::String&, const juce::String&, juce::Component*, std::function<void (bool)> cb) override { cb (false); }
+        void askText (const juce::String&, const juce::String&, const juce::String&, juce::Component*,
+                      std::function<void (bool, juce::String)> cb) override    { ++plainTextQuestions; cb (false, {}); }
+        void chooseFiles (const FileRequest&, std::function<void (juce::Array<juce::File>)> cb) override          { cb ({}); }
+        void showMessage (const juce::String&, const juce::String&, juce::Component*) override {}
+
+        std::deque<std::pair<int, juce::String>> answers;
+        std::vector<TextPrompt> prompts;
+        int plainTextQuestions = 0;
+        DialogService* previous = nullptr;
+    };
+}
+
+TEST (KestreloModel, TheAddTagPromptIsAQuestionWithAHintAndOkOnReturnOrSpace)
+{
+    const auto prompt = Kestrelo::createAddTagPrompt();
+    auto window = DialogService::createPromptWindow (prompt, nullptr);
+
+    EXPECT_EQ (window->getName(), "add tag");
+    EXPECT_EQ (window->getAlertType(), juce::MessageBoxIconType::QuestionIcon);
+    EXPECT_EQ (prompt.message, "");
+    ASSERT_NE (window->getTextEditor ("text"), nullptr);
+    EXPECT_EQ (window->getTextEditorContents ("text"), "");
+
+    juce::StringArray blocks;
+    juce::Array<juce::Button*> buttons;
+
+    for (auto* child : window->getChildren())
+    {
+        if (auto* b = dynamic_cast<juce::Button*> (child))
+            buttons.add (b);
+        else if (auto* t = dynamic_cast<juce::TextEditor*> (child); t != nullptr && t != window->getTextEditor ("text"))
+            blocks.add (t->getText());
+    }
+
+    EXPECT_EQ (blocks, juce::StringArray ("add multiple text by dividing texts with a \";\""));
+    ASSERT_EQ (buttons.size(), 2);
+    EXPECT_EQ (buttons[0]->getButtonText(), "ok");
+    EXPECT_EQ (buttons[1]->getButtonText(), "cancel");
+
+    using K = juce::KeyPress;
+    EXPECT_TRUE (buttons[0]->isRegisteredForShortcut (K (K::returnKey)));
+    EXPECT_TRUE (buttons[0]->isRegisteredForShortcut (K (K::spaceKey)));
+    EXPECT_TRUE (buttons[1]->isRegisteredForShortcut (K (K::escapeKey)));
+    EXPECT_TRUE (buttons[1]->isRegisteredForShortcut (K (K::endKey)));
+
+    ASSERT_EQ (prompt.buttons.size(), 2u);
+    EXPECT_EQ (prompt.buttons[0].result, 1);
+    EXPECT_EQ (prompt.buttons[1].result, 2);
+}
+
+TEST (KestreloModel, EachEmptyCellIsAskedForOnceAndACancelSkipsOnlyThatCell)
+{
+    DefaultTags defaults (26);                      // two columns of 15: four cells left empty
+    testing_support::TempFolder folder;
+    PromptAnswers dialogs;
+    dialogs.answers = { { 2, {} }, { 1, "second" }, { 2, "typed then cancelled" }, { 1, "fourth;fifth" } };
+
+    Model m (libraryIn (folder));
+    ASSERT_EQ (m.model->getCellsToName().size(), 4);
+
+    m.model->askForTagNames();
+    m.model->askForTagNames();                      // every cell asked once: nothing is left
+    testing_support::pumpMessages (10);
+
+    ASSERT_EQ (dialogs.prompts.size(), 4u);
+    for (auto& p : dialogs.prompts)
+        EXPECT_EQ (p.title, "add tag");
+
+    EXPECT_EQ (dialogs.plainTextQuestions, 0);
+    EXPECT_TRUE (m.model->getCellsToName().isEmpty());
+    EXPECT_EQ (rows (m.dbFile(), "SELECT name FROM tags WHERE name NOT LIKE 'tag %' ORDER BY name"),
+               juce::StringArray ({ "fifth", "fourth", "second" }));
+    EXPECT_EQ (m.model->getTagCollection().size(), 29);
+}
+
 TEST (KestreloModel, XmlHoldsTheSixParametersInOrderAndTheDatabase)
 {
     testing_support::TempFolder folder;
