@@ -72,6 +72,20 @@ namespace testing_support
         return -1;
     }
 
+    const ReportedComponent* ComponentReport::find (const juce::String& idOrName) const
+    {
+        juce::Rectangle<int> helpBar;
+
+        if (auto* bar = withId ("InlineHelpBar"))
+            helpBar = bar->bounds;
+
+        for (auto& c : entries)
+            if ((c.id == idOrName || c.name == idOrName) && ! helpBar.contains (c.bounds.getCentre()))
+                return &c;
+
+        return nullptr;
+    }
+
     const ReportedComponent* ComponentReport::withId (const juce::String& id) const
     {
         for (auto& c : entries)
@@ -268,10 +282,7 @@ namespace testing_support
     bool ProgramSession::clickOn (const juce::String& idOrName, int button)
     {
         const auto now = report();
-        const auto* c = now.withId (idOrName);
-
-        if (c == nullptr)
-            c = now.withName (idOrName);
+        const auto* c = now.find (idOrName);
 
         if (c == nullptr)
             return false;

@@ -44,6 +44,10 @@ namespace testing_support
         ComponentReport() = default;
         explicit ComponentReport (const juce::String& fileText);
 
+        /** The first component with that id or name outside the help bar (which shows a copy
+            of the control the mouse rests on, with the same id), or nullptr. */
+        const ReportedComponent* find (const juce::String& idOrName) const;
+
         /** The first component with that id (or nullptr). */
         const ReportedComponent* withId (const juce::String& id) const;
 

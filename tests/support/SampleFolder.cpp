@@ -93,7 +93,7 @@ namespace testing_support
         juce::StringArray names;
 
         for (auto& f : audioFiles())
-            names.add (f.getFileNameWithoutExtension());
+            names.add (f.getFileName());
 
         return names;
     }

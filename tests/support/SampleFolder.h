@@ -21,7 +21,7 @@ namespace testing_support
             a ".wav" file and gets a row). */
         juce::Array<juce::File> audioFiles() const;
 
-        /** The file names of audioFiles() without extension, as the rows name them. */
+        /** The file names of audioFiles(), as the rows name them. */
         juce::StringArray audioRowNames() const;
     };
 }

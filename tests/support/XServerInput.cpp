@@ -90,6 +90,18 @@ namespace testing_support
         }
     }
 
+    void XServerInput::setKeyHeld (unsigned long keysym, bool down)
+    {
+        if (auto* d = connection->display)
+        {
+            if (const auto code = XKeysymToKeycode (d, (KeySym) keysym); code != 0)
+            {
+                XTestFakeKeyEvent (d, code, down ? True : False, CurrentTime);
+                XSync (d, False);
+            }
+        }
+    }
+
     void XServerInput::typeText (const juce::String& text)
     {
         auto* d = connection->display;

@@ -32,6 +32,10 @@ namespace testing_support
             pointer. */
         void typeKey (unsigned long keysym, bool withCtrl = false);
 
+        /** Presses (down) or releases the key of an X keysym, e.g. XK_Control_L held around
+            clicks. */
+        void setKeyHeld (unsigned long keysym, bool down);
+
         /** Types the text key by key (letters, digits, space and the punctuation of paths),
             with Shift where the character needs it. */
         void typeText (const juce::String& text);

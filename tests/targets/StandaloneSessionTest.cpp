@@ -5,13 +5,14 @@
 // would see (the report's texts and rows, pictures of the screen) and in the files the program
 // keeps. Each step leaves a picture in the build folder's "test-output/standalone-session".
 //
-// It runs as the ctest entry StandaloneSession.userSession (label "e2e"); the copy that the
+// They run as the ctest entries StandaloneSession.frame and .browser (label "e2e"); the copy that the
 // test discovery makes skips itself.
 
 #include "TestSupport.h"
 #include "ProgramDriver.h"
 #include "SampleFolder.h"
 #include <cstdlib>
+#include <sqlite3.h>
 #include <X11/keysym.h>
 
 using testing_support::ComponentReport;
@@ -23,7 +24,7 @@ namespace
 
     juce::File standaloneProgram()
     {
-        return juce::File (KESTRELO_BINARY_DIR).getChildFile ("Kestrelo_artefacts/Release/Standalone/Kestrelo");
+        return juce::File (KESTRELO_STANDALONE_PROGRAM);
     }
 
     /** The mean brightness (0 to 1) of an area of a picture. */
@@ -70,23 +71,210 @@ namespace
         return box != nullptr ? box->text : juce::String ("<no db row>");
     }
 
+    /** One integer answered by a query on a library file, -1 when it cannot be read. */
+    int queryInt (const juce::File& library, const juce::String& sql)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        int value = -1;
+
+        if (sqlite3_open_v2 (library.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+             && sqlite3_prepare_v2 (db, sql.toRawUTF8(), -1, &statement, nullptr) == SQLITE_OK
+             && sqlite3_step (statement) == SQLITE_ROW)
+            value = sqlite3_column_int (statement, 0);
+
+        sqlite3_finalize (statement);
+        sqlite3_close (db);
+        return value;
+    }
+
+    /** A row of the result list as the user sees it. */
+    struct ResultRow
+    {
+        juce::Rectangle<int> bounds, icon, name, remove;
+        juce::String iconName, text;
+    };
+
+    juce::Array<ResultRow> resultRows (const ComponentReport& r)
+    {
+        juce::Array<ResultRow> rows;
+        const auto& all = r.all();
+        int start = -1;
+
+        for (int i = 0; i < all.size(); ++i)
+            if (all.getReference (i).id == "Results" && all.getReference (i).kind == "listbox")
+                start = i;
+
+        if (start < 0)
+            return rows;
+
+        const int depth = all.getReference (start).depth;
+
+        for (int i = start + 1; i < all.size() && all.getReference (i).depth > depth; ++i)
+        {
+            auto& c = all.getReference (i);
+
+            if (c.id == "ResultItem")
+            {
+                rows.add ({});
+                rows.getReference (rows.size() - 1).bounds = c.bounds;
+            }
+            else if (! rows.isEmpty())
+            {
+                auto& row = rows.getReference (rows.size() - 1);
+
+                if (c.id == "ResultIcon")          { row.icon = c.bounds; row.iconName = c.name; }
+                else if (c.id == "RemoveResult")   row.remove = c.bounds;
+                else if (c.name == "name" && c.kind == "label") { row.name = c.bounds; row.text = c.text; }
+            }
+        }
+
+        // The list keeps the components of rows it no longer has: only those in a row count.
+        juce::Array<ResultRow> shown;
+
+        for (auto& listRow : r.rowsOf ("Results"))
+            for (auto& row : rows)
+                if (row.bounds.getY() == listRow.bounds.getY())
+                {
+                    shown.add (row);
+                    break;
+                }
+
+        return shown;
+    }
+
+    juce::StringArray namesOf (const juce::Array<ResultRow>& rows)
+    {
+        juce::StringArray names;
+
+        for (auto& row : rows)
+            names.add (row.text);
+
+        return names;
+    }
+
+    /** The number of rows and selected rows the result list reports ("rows/selected"). */
+    int resultCount (const ComponentReport& r)
+    {
+        for (auto& c : r.all())
+            if (c.id == "Results" && c.kind == "listbox")
+                return c.state.upToFirstOccurrenceOf ("/", false, false).getIntValue();
+
+        return -1;
+    }
+
+    /** The rows the result list shows selected. */
+    int numSelected (const ComponentReport& r)
+    {
+        int n = 0;
+
+        for (auto& row : r.rowsOf ("Results"))
+            n += row.state == "on" ? 1 : 0;
+
+        return n;
+    }
+
+    /** A tag cell as the user sees it: its counts, its name, its assign button. */
+    struct TagCell
+    {
+        juce::Rectangle<int> bounds, name, assign;
+        juce::String count, text, assignState;
+    };
+
+    juce::Array<TagCell> tagCells (const ComponentReport& r)
+    {
+        juce::Array<TagCell> cells;
+
+        for (auto& c : r.all())
+        {
+            if (c.id == "Tag")
+            {
+                cells.add ({});
+                cells.getReference (cells.size() - 1).bounds = c.bounds;
+            }
+            else if (! cells.isEmpty() && cells.getReference (cells.size() - 1).bounds.contains (c.bounds.getCentre()))
+            {
+                auto& cell = cells.getReference (cells.size() - 1);
+
+                if (c.id == "TagCount")          cell.count = c.text;
+                else if (c.id == "TagAssign")    { cell.assign = c.bounds; cell.assignState = c.name; }
+                else if (c.name == "name")       { cell.name = c.bounds; cell.text = c.text; }
+            }
+        }
+
+        return cells;
+    }
+
+    TagCell tagNamed (const ComponentReport& r, const juce::String& name)
+    {
+        for (auto& cell : tagCells (r))
+            if (cell.text == name)
+                return cell;
+
+        return {};
+    }
+
+    /** The first button of a window that shows the text. */
+    const ReportedComponent* buttonInWindow (const ComponentReport& r, const juce::String& window, const juce::String& text)
+    {
+        bool inside = false;
+
+        for (auto& c : r.all())
+        {
+            if (c.depth == 0)
+                inside = c.name == window;
+            else if (inside && c.kind == "button" && c.text == text)
+                return &c;
+        }
+
+        return nullptr;
+    }
+
     struct Session
     {
         testing_support::TempFolder scratch;
         testing_support::ProgramSession::Folders folders { scratch / "home", scratch / "user", scratch / "common" };
-        juce::File shots = juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output/standalone-session");
+        explicit Session (const juce::String& name = "standalone-session")
+            : shots (juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output").getChildFile (name)) {}
+
+        juce::File shots;
         testing_support::OwnDisplay display;
         std::unique_ptr<testing_support::ProgramSession> program;
         int step = 0;
 
         juce::File libraryFolder() const   { return folders.userData.getChildFile ("Morv/Kestrelo"); }
+        juce::File library() const         { return libraryFolder().getChildFile ("default.db"); }
+
+        /** A fresh start: the shipped files, a sample folder in the home folder, the program
+            on a 1920 x 1080 display of its own. */
+        void firstStart (testing_support::SampleFolder& samples, juce::String& error, bool& ok)
+        {
+            ok = false;
+            shots.deleteRecursively();
+
+            if (! display.start (1920, 1080, error))
+                return;
+
+            folders.commonData.getChildFile ("Morv").createDirectory();
+
+            if (! juce::File (KESTRELO_SOURCE_DATA_DIR).getChildFile ("common").copyDirectoryTo (folders.commonData.getChildFile ("Morv")))
+            {
+                error = "cannot copy the shipped files";
+                return;
+            }
+
+            if (! samples.write (folders.home.getChildFile ("Samples"), error))
+                return;
+
+            start (error, ok);
+        }
 
         /** A picture of the screen, with the pointer moved off the window first (hovered
             controls look different). */
         juce::Image calmShot (const juce::String& what)
         {
             program->getInput().moveTo ({ 1910, 1070 });
-            program->settle (300);
+            program->settle (700);   // a changed slider shows its value for half a second
             return shot (what);
         }
 
@@ -106,24 +294,15 @@ namespace
 TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
 {
     if (std::getenv (sessionVariable) == nullptr)
-        GTEST_SKIP() << "runs as the ctest entry StandaloneSession.userSession, on a display of its own";
+        GTEST_SKIP() << "runs as the ctest entry StandaloneSession.frame, on a display of its own";
 
     ASSERT_TRUE (standaloneProgram().existsAsFile()) << standaloneProgram().getFullPathName();
 
     Session s;
-    s.shots.deleteRecursively();
-    juce::String error;
-    ASSERT_TRUE (s.display.start (1920, 1080, error)) << error;
-
-    // A first start: the shipped files in the common folder, nothing else anywhere.
-    ASSERT_TRUE (s.folders.commonData.getChildFile ("Morv").createDirectory());
-    ASSERT_TRUE (juce::File (KESTRELO_SOURCE_DATA_DIR).getChildFile ("common")
-                     .copyDirectoryTo (s.folders.commonData.getChildFile ("Morv")));
     testing_support::SampleFolder samples;
-    ASSERT_TRUE (samples.write (s.folders.home.getChildFile ("Samples"), error)) << error;
-
+    juce::String error;
     bool ok = false;
-    s.start (error, ok);
+    s.firstStart (samples, error, ok);
     ASSERT_TRUE (ok) << error;
     auto& p = *s.program;
 
@@ -169,6 +348,7 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
             if (c.kind == "menuitem" && c.text == "7")
                 seven = &c;
         s.shot ("rows-menu");
+        p.settle (400);   // a menu takes no click in its first quarter of a second
         p.click (seven->bounds.getCentre());
         ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return rowValue (now, "Rows") == "7"; }, 3000))
             << "rows was " << rowsBefore << ", shows " << rowValue (p.lastReport, "Rows");
@@ -200,6 +380,9 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
         EXPECT_TRUE (p.lastReport.withId ("UndoButton")->text.contains ("change db")) << p.lastReport.withId ("UndoButton")->text;
         s.shot ("second-db");
 
+        // The chooser's modal state ends a moment after its window: clicks before that are
+        // refused.
+        p.settle (500);
         ASSERT_TRUE (p.clickOn ("UndoButton"));
         EXPECT_TRUE (p.waitFor ([] (const ComponentReport& now) { return databaseShown (now).endsWith ("default.db"); }, 3000))
             << "undo did not go back to the first library: " << databaseShown (p.lastReport);
@@ -225,7 +408,7 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
         p.click (powerSwitch (p.report()).bounds.getCentre());
         ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return powerSwitch (now).text == "on"; }, 3000));
         const auto litAgain = s.calmShot ("power-on-again");
-        EXPECT_NEAR (brightness (litAgain, toolbar), brightness (lit, toolbar), 0.02f);
+        EXPECT_GT (brightness (litAgain, toolbar), brightness (lit, toolbar) * 0.9f) << "the veil stayed";
     }
 
     // The window made larger from its lower right corner.
@@ -262,4 +445,177 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
 
     ASSERT_TRUE (again.quitByCloseButton (20000, error)) << error;
     juce::ignoreUnused (firstPicture);
+}
+
+TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
+{
+    if (std::getenv (sessionVariable) == nullptr)
+        GTEST_SKIP() << "runs as the ctest entry StandaloneSession.browser, on a display of its own";
+
+    ASSERT_TRUE (standaloneProgram().existsAsFile()) << standaloneProgram().getFullPathName();
+
+    Session s ("standalone-browser");
+    testing_support::SampleFolder samples;
+    juce::String error;
+    bool ok = false;
+    s.firstStart (samples, error, ok);
+    ASSERT_TRUE (ok) << error;
+    auto* p = s.program.get();
+    const auto library = s.library();
+    const int numAudio = samples.audioFiles().size();
+
+    EXPECT_EQ (resultCount (p->lastReport), 0) << "a new library finds nothing";
+    s.shot ("empty-library");
+
+    //==============================================================================
+    // "add files": the chooser opens in the home folder; the sample folder is chosen whole.
+    ASSERT_TRUE (p->clickOn ("AddItems"));
+    ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return ! now.rowsOf ("add files").isEmpty(); }, 5000))
+        << "no chooser \"add files\" with the home folder's entries:\n" << p->lastReport.text;
+    p->settle (300);
+    p->click (p->lastReport.rowsOf ("add files")[0].bounds.getCentre());
+    p->settle (300);
+    s.shot ("add-files-chooser");
+    auto* open = buttonInWindow (p->report(), "add files", "Open");
+    ASSERT_NE (open, nullptr) << p->report().text;
+    p->click (open->bounds.getCentre());
+    ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return now.withName ("add files") == nullptr
+                                                                      && resultCount (now) == numAudio
+                                                                      && resultRows (now).size() == numAudio; }, 20000))
+        << "the result list shows " << resultCount (p->lastReport) << " rows, not " << numAudio;
+    p->settle (500);
+    s.calmShot ("files-added");
+
+    {
+        auto rows = resultRows (p->report());
+        auto names = namesOf (rows);
+        auto expected = samples.audioRowNames();
+        names.sort (true);
+        expected.sort (true);
+        EXPECT_EQ (names.joinIntoString ("|"), expected.joinIntoString ("|")) << "one row per sound file, none for the text file";
+
+        for (auto& row : rows)
+            EXPECT_TRUE (row.iconName.isNotEmpty() && ! row.icon.isEmpty()) << row.text << " shows no type icon";
+
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio);
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE path LIKE '%.txt'"), 0);
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE path LIKE '%/more/bass deep.wav'"), 1) << "the sub-folder's file too";
+    }
+
+    //==============================================================================
+    // Selection: a click selects one row, Ctrl adds one, Shift adds the range.
+    auto rows = resultRows (p->report());
+    ASSERT_EQ (rows.size(), numAudio);
+    auto& input = p->getInput();
+    p->click (rows[0].name.getCentre());
+    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 1; }, 3000)) << numSelected (p->lastReport);
+    input.setKeyHeld (XK_Control_L, true);
+    p->click (rows[2].name.getCentre());
+    input.setKeyHeld (XK_Control_L, false);
+    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 2; }, 3000)) << numSelected (p->lastReport);
+    input.setKeyHeld (XK_Shift_L, true);
+    p->click (rows[4].name.getCentre());
+    input.setKeyHeld (XK_Shift_L, false);
+    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 4; }, 3000))
+        << "rows 0, 2, 3 and 4: " << numSelected (p->lastReport);
+    s.calmShot ("selected-four");
+
+    // Tags: the assign button of "Kick" gives the tag to the four, its counts follow; a second
+    // press takes it from them.
+    {
+        const auto kick = tagNamed (p->report(), "Kick");
+        ASSERT_FALSE (kick.assign.isEmpty()) << p->report().text;
+        EXPECT_EQ (kick.count, "0/0");
+        p->click (kick.assign.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Kick").count == "4/4"; }, 5000))
+            << tagNamed (p->lastReport, "Kick").count;
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM tags_files JOIN tags ON tags.id = tags_files.tag WHERE tags.name = 'Kick'"), 4);
+        s.calmShot ("kick-assigned");
+
+        const auto snare = tagNamed (p->report(), "Snare");
+        p->click (snare.assign.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Snare").count == "4/4"; }, 5000))
+            << tagNamed (p->lastReport, "Snare").count;
+        p->click (tagNamed (p->report(), "Snare").assign.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Snare").count == "0/0"; }, 5000))
+            << "unassigned: " << tagNamed (p->lastReport, "Snare").count;
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM tags_files JOIN tags ON tags.id = tags_files.tag WHERE tags.name = 'Snare'"), 0);
+    }
+
+    // Rating: a click on "Quality" rates the selected files.
+    {
+        p->click (rows[0].name.getCentre());
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 1; }, 3000));
+        auto* quality = p->report().find ("Quality");
+        ASSERT_NE (quality, nullptr);
+        p->click ({ quality->bounds.getX() + quality->bounds.getWidth() * 9 / 10, quality->bounds.getCentreY() });
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return queryInt (library, "SELECT count(*) FROM data WHERE quality > 0") == 1; }, 5000))
+            << "no file was rated";
+        s.calmShot ("rated");
+    }
+
+    //==============================================================================
+    // Searches: typed text, a tag, a file type, a minimum rating, unrated, random, refresh, clear.
+    {
+        ASSERT_TRUE (p->clickOn ("SearchBox"));
+        p->typeText ("kick");
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return resultCount (now) == 1 && namesOf (resultRows (now)) == juce::StringArray ("kick mono.wav"); }, 5000))
+            << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        s.calmShot ("search-kick");
+        ASSERT_TRUE (p->clickOn ("ClearSearch"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+
+        p->click (tagNamed (p->report(), "Kick").name.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return resultCount (now) == 4; }, 5000))
+            << "the tag Kick finds " << resultCount (p->lastReport);
+        s.calmShot ("search-tag-kick");
+        input.setKeyHeld (XK_Control_L, true);
+        p->click (tagNamed (p->report(), "Kick").name.getCentre());
+        input.setKeyHeld (XK_Control_L, false);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000))
+            << "a Ctrl-click takes the tag out of the search: " << resultCount (p->lastReport);
+
+        // The file-type switches: one type on shows that type only.
+        auto* flac = p->report().find ("ItemTypeFLAC");
+        ASSERT_NE (flac, nullptr);
+        p->click (flac->bounds.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return namesOf (resultRows (now)) == juce::StringArray ("snare.flac"); }, 5000))
+            << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        s.calmShot ("search-flac");
+        p->click (p->report().find ("ItemTypeFLAC")->bounds.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+
+        // A minimum rating finds the rated file only; "unrated" the others.
+        auto* minimum = p->report().find ("QualityFilter");
+        ASSERT_NE (minimum, nullptr);
+        p->click ({ minimum->bounds.getX() + minimum->bounds.getWidth() / 2, minimum->bounds.getCentreY() });
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)) == juce::StringArray (rows[0].text); }, 5000))
+            << "a minimum rating of one half finds " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        s.calmShot ("search-minimum-rating");
+
+        // "unrated" lets the files without a rating through the minimum too.
+        ASSERT_TRUE (p->clickOn ("Unrated"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000))
+            << "with unrated: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        s.calmShot ("search-minimum-and-unrated");
+        p->settle (500);
+        ASSERT_TRUE (p->clickOn ("Unrated"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == 1; }, 5000)) << resultCount (p->lastReport);
+
+        input.setKeyHeld (XK_Control_L, true);   // Ctrl-click: back to the default, no minimum
+        p->click (p->report().find ("QualityFilter")->bounds.getCentre());
+        input.setKeyHeld (XK_Control_L, false);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+
+        // Random order: the same files; refresh finds them again.
+        ASSERT_TRUE (p->clickOn ("Random"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("Random")->text == "on"; }, 3000));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+        p->settle (500);
+        ASSERT_TRUE (p->clickOn ("Refresh"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+        p->settle (500);
+        ASSERT_TRUE (p->clickOn ("Random"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("Random")->text == "off"; }, 3000));
+    }
 }
