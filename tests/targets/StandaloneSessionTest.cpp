@@ -618,4 +618,144 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         ASSERT_TRUE (p->clickOn ("Random"));
         EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("Random")->text == "off"; }, 3000));
     }
+
+    //==============================================================================
+    // Preview: a press on a row's type icon shows its panel with the waveform.
+    {
+        rows = resultRows (p->report());
+        p->click (rows[1].icon.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("WaveView") != nullptr && now.find ("Play") != nullptr; }, 5000))
+            << "no preview panel:\n" << p->lastReport.text;
+        s.calmShot ("preview");
+    }
+
+    // Rename a row: a double click on its name, a new name, Return; Ctrl+Z and the undo
+    // button each take a rename back.
+    {
+        rows = resultRows (p->report());
+        const auto old = rows[0].text;
+        const auto newName = juce::String ("renamed one");
+        auto rename = [&]
+        {
+            p->click (resultRows (p->report())[0].name.getCentre(), 1, 2);
+            EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.insideOfKind ("ResultItem", "texteditor") != nullptr; }, 3000))
+                << "no name editor on the row";
+            p->typeKey (XK_a, true);
+            p->typeText (newName);
+            p->typeKey (XK_Return);
+            return p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (newName); }, 5000);
+        };
+        auto nameInLibrary = [&] (const juce::String& name) { return queryInt (library, "SELECT count(*) FROM data WHERE name = '" + name + "'"); };
+
+        ASSERT_TRUE (rename()) << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (nameInLibrary (newName), 1);
+        s.calmShot ("renamed");
+        p->getInput().moveTo (resultRows (p->report())[0].name.getCentre());
+        p->typeKey (XK_z, true);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 5000))
+            << "Ctrl+Z: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (nameInLibrary (old), 1);
+
+        ASSERT_TRUE (rename());
+        p->settle (300);
+        ASSERT_TRUE (p->clickOn ("UndoButton"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 5000))
+            << "undo button: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (nameInLibrary (newName), 0);
+    }
+
+    // Delete a row with its button; undo brings it back.
+    {
+        rows = resultRows (p->report());
+        const auto gone = rows[2].text;
+        p->click (rows[2].remove.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio - 1 && ! namesOf (resultRows (now)).contains (gone); }, 5000))
+            << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio - 1);
+        s.calmShot ("deleted");
+        p->settle (300);
+        ASSERT_TRUE (p->clickOn ("UndoButton"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio && namesOf (resultRows (now)).contains (gone); }, 5000))
+            << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio);
+    }
+
+    //==============================================================================
+    // A row dragged out of the window onto another program hands it the file's path.
+    {
+        const juce::Rectangle<int> receiverArea (1300, 300, 400, 300);
+        testing_support::ChildProgram receiver;
+        ASSERT_TRUE (receiver.start ({ KESTRELO_XDND_TARGET,
+                                       juce::String (receiverArea.getX()), juce::String (receiverArea.getY()),
+                                       juce::String (receiverArea.getWidth()), juce::String (receiverArea.getHeight()),
+                                       (s.scratch / "receiver.log").getFullPathName() },
+                                     { { "DISPLAY", s.display.getName() } }));
+        ASSERT_TRUE (receiver.waitForLine ([] (const juce::String& l) { return l.startsWith ("ready"); }, 10000)) << receiver.getOutput();
+
+        rows = resultRows (p->report());
+        const auto from = rows[3].name.getCentre();
+        const auto to = receiverArea.getCentre();
+        input.moveTo (from);
+        p->settle (100);
+        input.press (1);
+        p->settle (100);
+
+        for (int i = 1; i <= 30; ++i)
+        {
+            input.moveTo (from + (to - from) * i / 30);
+            p->settle (15);
+        }
+
+        int wiggle = 0;
+        const auto until = juce::Time::getMillisecondCounter() + 10000;
+        bool accepted = false;
+
+        while (! accepted && juce::Time::getMillisecondCounter() < until)
+        {
+            input.moveTo (to + juce::Point<int> ((++wiggle % 2) * 4, 0));
+            p->settle (30);
+            accepted = receiver.waitForLine ([] (const juce::String& l) { return l.startsWith ("status accept"); }, 0);
+        }
+
+        s.shot ("drag-out-over-receiver");
+        input.release (1);
+        EXPECT_TRUE (accepted) << "the other program was never offered the drag:\n" << receiver.getOutput();
+        EXPECT_TRUE (receiver.waitForLine ([] (const juce::String& l) { return l.startsWith ("done"); }, 10000)) << receiver.getOutput();
+
+        juce::StringArray files;
+
+        for (auto& line : receiver.getLines())
+            if (line.startsWith ("file "))
+                files.add (line.substring (5));
+
+        const auto dragged = samples.folder.findChildFiles (juce::File::findFiles, true, rows[3].text);
+        ASSERT_EQ (dragged.size(), 1);
+        EXPECT_EQ (files, juce::StringArray (dragged[0].getFullPathName())) << receiver.getOutput();
+        s.calmShot ("drag-out-dropped");
+    }
+
+    //==============================================================================
+    // Two tags exchanged by dragging one onto the other; the exchange survives a restart.
+    {
+        const auto kick = tagNamed (p->report(), "Kick"), snare = tagNamed (p->report(), "Snare");
+        ASSERT_FALSE (kick.name.isEmpty() || snare.name.isEmpty());
+        p->drag (kick.name.getCentre(), snare.name.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return tagNamed (now, "Kick").bounds == snare.bounds
+                                                                           && tagNamed (now, "Snare").bounds == kick.bounds; }, 5000))
+            << "Kick at " << tagNamed (p->lastReport, "Kick").bounds.toString() << ", Snare at " << tagNamed (p->lastReport, "Snare").bounds.toString();
+        s.calmShot ("tags-flipped");
+
+        ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;
+        s.start (error, ok);
+        ASSERT_TRUE (ok) << error;
+        p = s.program.get();
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return tagNamed (now, "Kick").bounds == snare.bounds
+                                                                           && tagNamed (now, "Snare").bounds == kick.bounds; }, 5000))
+            << "after a restart Kick is at " << tagNamed (p->lastReport, "Kick").bounds.toString();
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000))
+            << "the library after a restart: " << resultCount (p->lastReport);
+        EXPECT_EQ (tagNamed (p->lastReport, "Kick").count.fromFirstOccurrenceOf ("/", false, false), "4") << "Kick keeps its four files";
+        s.calmShot ("restarted");
+        ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;
+    }
 }
