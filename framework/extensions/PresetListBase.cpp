@@ -467,6 +467,14 @@ std::unique_ptr<Preset> PresetListBase::readPresetFile (const juce::File& file, 
     juce::XmlDocument document (file);
     auto root = document.getDocumentElement();
 
+    // The parser takes a file that ends inside the root's opening tag (a write cut short)
+    // for a whole, empty element: every complete document ends with a '>'.
+    if (root != nullptr && ! file.loadFileAsString().trimEnd().endsWithChar ('>'))
+    {
+        problem = "is not a readable XML file (it ends too early).";
+        return nullptr;
+    }
+
     if (root == nullptr)
     {
         const auto error = document.getLastParseError();

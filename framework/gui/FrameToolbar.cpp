@@ -4,6 +4,7 @@
 #include "Product.h"
 #include "TarrowLook.h"
 #include "ToolbarSlider.h"
+#include "PresetListGUI.h"
 #include "Translate.h"
 
 FrameToolbar::FrameToolbar (MorvFrame& f)
@@ -18,6 +19,10 @@ FrameToolbar::FrameToolbar (MorvFrame& f)
     settingsButton.addListener (this);
     settingsButton.setTooltip (Translate::getInstance()->lookupInCurrentSection (16));
     settingsButton.setComponentID ("GlobalSettings");
+
+    if (auto* product = f.getProduct())
+        if (auto* presets = product->getPresetList())
+            setPresetBar (new PresetListGUI (presets));
 
     if (f.hasHistoryStrip())
         addAndMakeVisible (historyBar);

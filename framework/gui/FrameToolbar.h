@@ -34,8 +34,8 @@ public:
         the parent's width (the toolbar's own without a parent). */
     int getToolbarRows (int width);
 
-    /** Puts the product's preset bar into the toolbar (owned from then on; nullptr removes
-        it). */
+    /** Puts a preset bar into the toolbar (owned from then on; nullptr removes it). The
+        constructor puts a PresetListGUI there when the frame's product has a preset list. */
     void setPresetBar (juce::Component* bar);
     juce::Component* getPresetBar() const noexcept         { return presetBar.get(); }
 

@@ -226,6 +226,8 @@ TEST_F (PresetListTest, RefusesFilesThatAreNoPresetOfItsTypeAndKeepsTheLastFile)
     struct Refused { juce::File file; const char* reason; };
     const Refused refused[] = {
         { writeText (user().getChildFile ("broken.xml"), "<preset type=\"amp\" name=\"x\"><open></preset>"), "is not a readable XML file" },
+        { writeText (user().getChildFile ("cut.xml"), "<preset type=\"amp\" name="), "is not a readable XML file" },
+        { writeText (user().getChildFile ("cut2.xml"), "<preset type=\"amp\" name=\"x\"  "), "is not a readable XML file" },
         { writeText (user().getChildFile ("foreign.xml"), "<preset type=\"cabinet\" name=\"x\"/>"), "holds \"cabinet\", not a preset of the type \"amp\"" },
         { writeText (user().getChildFile ("tagged.xml"), "<Cabinet name=\"x\"/>"), "holds \"Cabinet\"" },
         { writeText (user().getChildFile ("plain.txt"), "just text"), "is not a readable XML file" },

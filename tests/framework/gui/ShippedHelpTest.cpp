@@ -75,6 +75,16 @@ namespace
         { "Tun", Shown::inBar },
         { "Play", Shown::inBar },
         { "ResetDB", Shown::inBar },
+
+        // The preset bar of the toolbar, for products with a preset list.
+        { "PresetListGUI", Shown::asPage },
+        { "PresetLoad", Shown::inBar },
+        { "PresetPrev", Shown::inBar },
+        { "PresetNext", Shown::inBar },
+        { "PresetBrowser", Shown::inBar },
+        { "PresetSave", Shown::inBar },
+        { "SnapShotButton", Shown::inBar },
+        { "SnapShotLoadButton", Shown::inBar },
     };
 
     /** The help bar of an editor at its default width (20 % of a 1920-pixel display). */
