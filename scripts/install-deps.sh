@@ -8,7 +8,7 @@ packages=(
     libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
     libflac-dev libvorbis-dev libogg-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-    libasound2-dev libfreetype-dev libfontconfig1-dev libgl-dev libx11-dev libxext-dev
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libgl-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libcurl4-openssl-dev
     libgtk-3-dev libjpeg-dev libpng-dev zlib1g-dev
     xvfb xauth x11-utils

@@ -1,5 +1,6 @@
 #include "Kestrelo.h"
 #include "MissingFileQueue.h"
+#include "PelsoFileList.h"
 #include "DialogService.h"
 #include "TaggedItem.h"
 #include "ParameterPropertyComp.h"
@@ -398,17 +399,23 @@ void Kestrelo::reportWriteFailure (const juce::String& what)
 //==============================================================================
 void Kestrelo::queueMissingFile (int id, const juce::File& file)
 {
-    if (id < 1 || missingIds.contains (id))
+    if (id < 1)
         return;
-
-    missingIds.add (id);
-    missingFiles.add (file);
 
     RowRelocator* relocator = nullptr;
 
     for (auto* r : relocators)
         if (r->id == id)
             relocator = r;
+
+    // Once while the list holds the row's entry: after the dialog's "cancel" emptied the
+    // list, the next miss of the row queues it again.
+    auto* list = PelsoFileList::getInstanceWithoutCreating();
+
+    if (relocator != nullptr && list != nullptr && list->holdsEntryFor (relocator))
+        return;
+
+    missingFiles.addIfNotAlreadyThere (file);
 
     if (relocator == nullptr)
         relocator = relocators.add (new RowRelocator (*this, id));
@@ -426,8 +433,6 @@ bool Kestrelo::relocateRow (int id, const juce::File& newFile)
         return false;
     }
 
-    missingIds.removeFirstMatchingValue (id);
-
     if (auto* item = findItem (id))
     {
         TaggedItem fresh (this, id, item->getQuality(), {});
@@ -436,6 +441,10 @@ bool Kestrelo::relocateRow (int id, const juce::File& newFile)
         item->copyFrom (fresh);
     }
 
+    // The rows show the new path after a refresh of the search (one for a whole batch of
+    // relocations).
+    refreshAfterRelocation = true;
+    triggerAsyncUpdate();
     return true;
 }
 
@@ -575,6 +584,9 @@ void Kestrelo::flushPendingRating()
 void Kestrelo::handleAsyncUpdate()
 {
     flushPendingRating();
+
+    if (std::exchange (refreshAfterRelocation, false))
+        results.refreshSearch();
 
     if (! cellsToName.isEmpty() && juce::Desktop::getInstance().getNumComponents() > 0)
         askForTagNames();

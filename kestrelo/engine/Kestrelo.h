@@ -182,15 +182,16 @@ public:
     /** Stops the preview player. */
     void stopPreview();
 
-    /** Puts a missing file of a row on the list of missing files (once until it is
-        relocated); relocating it writes the new path into that row. */
+    /** Puts a missing file of a row on the list of missing files (once while the list holds
+        the row's entry); relocating it writes the new path into that row. */
     void queueMissingFile (int id, const juce::File& file);
 
     /** The missing files queued so far, in the order they were found. */
     const juce::Array<juce::File>& getMissingFiles() const noexcept { return missingFiles; }
 
     /** Writes a new path (and its file name as the name) into a row, and shows it in the
-        item of that row when the result list has one. True when stored. */
+        item of that row when the result list has one; the search is then refreshed (once
+        for the relocations made together). True when stored. */
     bool relocateRow (int id, const juce::File& newFile);
 
     //==============================================================================
@@ -263,7 +264,7 @@ private:
 
     juce::WeakReference<UISource> previewHandler;
     juce::Array<juce::File> missingFiles;
-    juce::Array<int> missingIds;
+    bool refreshAfterRelocation = false;
     juce::OwnedArray<RowRelocator> relocators;
 
     juce::Array<LibrarySchema::TagCell> cellsToName;

@@ -34,6 +34,18 @@ void PelsoFileList::clear()
         entries.remove (i);
 }
 
+bool PelsoFileList::holdsEntryFor (const FileReciever* target) const
+{
+    if (target == nullptr)
+        return false;
+
+    for (auto* entry : entries)
+        if (entry->getTarget() == target)
+            return true;
+
+    return false;
+}
+
 juce::Component* PelsoFileList::refreshComponentForRow (int row, bool, juce::Component* existing)
 {
     delete existing;

@@ -34,6 +34,9 @@ public:
     /** Deletes every entry, the last first. */
     void clear();
 
+    /** True when an entry of the list repairs that receiver. */
+    bool holdsEntryFor (const FileReciever* target) const;
+
     /** The folders searched for missing files, in order. */
     juce::StringArray& getFolders() noexcept             { return folders; }
 

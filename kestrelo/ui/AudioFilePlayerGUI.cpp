@@ -36,7 +36,7 @@ AudioFilePlayerGUI::Overview::Overview (AudioFilePlayer* p)
         // A panel made for a file that is already current shows it without waiting for the
         // player's next change.
         if (player->getFile() != juce::File())
-            startTimer (refreshIntervalMs);
+            followPlayer();
     }
 }
 
@@ -53,9 +53,12 @@ AudioFilePlayerGUI::Overview::~Overview()
 
 void AudioFilePlayerGUI::Overview::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (player == nullptr || source != static_cast<juce::ChangeBroadcaster*> (player))
-        return;
+    if (player != nullptr && source == static_cast<juce::ChangeBroadcaster*> (player))
+        followPlayer();
+}
 
+void AudioFilePlayerGUI::Overview::followPlayer()
+{
     auto& overview = player->getOverviewImage();
     overview.setSource (player->getFile(), nullptr);
 
@@ -126,7 +129,10 @@ void AudioFilePlayerGUI::Overview::paint (juce::Graphics& g)
     if (player == nullptr)
         return;
 
-    const auto length = player->getLengthInSamples();
+    // The overview knows the length of the file it shows; the player would open the file.
+    auto& overview = player->getOverviewImage();
+    const auto length = overview.getSourceFile() == player->getFile() ? overview.getLengthInSamples()
+                                                                       : player->getLengthInSamples();
     const auto shown = getImage();
 
     if (length <= 0 || ! shown.isValid())

@@ -61,6 +61,7 @@ public:
 
     private:
         void timerCallback() override;
+        void followPlayer();
 
         AudioFilePlayer* player;
         juce::Image image;

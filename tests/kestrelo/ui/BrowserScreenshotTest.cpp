@@ -148,7 +148,10 @@ TEST (BrowserScreenshot, TheBrowserOnAGeneratedLibrary)
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return ! model.getResults().isThreadRunning()
                                                           && model.getResults().getNumRows() > 0; }, 10000));
     testing_support::pumpMessages (300);
+    model.getListen().setValue (1.0, nullptr);
     model.handleRowClick (1, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    model.getRating().setValue (0.7, nullptr);
+    model.flushPendingRating();
     model.getTagGrit().waitForCounts();
     testing_support::pumpMessages (1500);
 

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "XServerInput.h"
 #include "FrameToolbar.h"
+#include "LibrarySchema.h"
 #include "MorvFrameGUI.h"
 #include "MorvStudioFrame.h"
 #include <cstdlib>
@@ -54,6 +55,16 @@ TEST (FrameWindow, TheProgramWindowShowsTheEditorTakesKeysOpensTheSettingsAndRes
 
     testing_support::XServerInput input;
     ASSERT_TRUE (input.isOpen());
+
+    // A default tag for every cell of the grid: the browser has no names to ask for.
+    {
+        juce::StringArray tags;
+        for (int i = 1; i <= 30; ++i)
+            tags.add ("tag " + juce::String (i));
+        auto tagFile = LibrarySchema::getDefaultTagFile();
+        tagFile.getParentDirectory().createDirectory();
+        ASSERT_TRUE (tagFile.replaceWithText (tags.joinIntoString ("\n")));
+    }
 
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
     auto* frame = dynamic_cast<MorvStudioFrame*> (processor.get());

@@ -2,9 +2,12 @@
 // rating's recount, adding files and the search area following the grid's rows.
 
 #include "BrowserTestSupport.h"
+#include "AudioFilePlayerGUI.h"
 #include "AudioFormatManagerEx.h"
 #include "FileList.h"
 #include "KestreloGUI.h"
+#include "LibrarySchema.h"
+#include "PelsoFileList.h"
 #include "ResultArea.h"
 #include "SearchArea.h"
 #include "TagGritGUI.h"
@@ -308,6 +311,13 @@ TEST (TagBrowser, AutomaticListeningKeepsThePreviewPlayingWhileRowsAndCountsArri
         EXPECT_TRUE (player.isSounding());
         EXPECT_EQ (player.getNumPlaybacks(), 1);
         EXPECT_GT (block.getMagnitude (0, 0, 512), 0.01f);
+
+        // The player's panel in the slot, at the slot's own bounds.
+        auto* slot = gui.getPreviewSlot();
+        ASSERT_EQ (slot->getNumChildComponents(), 1);
+        EXPECT_NE (dynamic_cast<AudioFilePlayerGUI*> (slot->getChildComponent (0)), nullptr);
+        EXPECT_EQ (slot->getChildComponent (0)->getBounds(), juce::Rectangle<int> (0, 0, 384, 72));
+        savePng (paintOf (gui), "tag-browser-listening.png");
     }
 
     player.stop();
@@ -392,4 +402,83 @@ TEST (TagBrowser, TheSearchAreaFollowsTheGridsRows)
         EXPECT_EQ (e.gui->getResultArea().getBounds(), juce::Rectangle<int> (0, c.searchHeight + 6, 600, 808 - 72 - 12 - c.searchHeight)) << c.rows;
         EXPECT_EQ (boundsIn (*e.gui, "KestreloPreview"), juce::Rectangle<int> (0, 736, 600, 72)) << c.rows;
     }
+}
+
+TEST (TagBrowser, AnnouncedMissingFilesOpenTheDialogInsideTheEditor)
+{
+    Editor e (384, 864);
+    auto* list = PelsoFileList::getInstance();
+    ASSERT_NE (list, nullptr);
+    list->clear();
+
+    e.model->queueMissingFile (1, juce::File ("/lib/kick.wav"));
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return e.model->getModalComponent() != nullptr; }, 2000));
+
+    auto* dialog = e.model->getModalComponent();
+    EXPECT_TRUE (e.gui->isParentOf (dialog));
+    EXPECT_TRUE (e.gui->getModalBackdrop().isVisible());
+    const auto bounds = e.gui->getLocalArea (dialog->getParentComponent(), dialog->getBounds());
+    EXPECT_FALSE (bounds.isEmpty());
+    EXPECT_TRUE (e.gui->getLocalBounds().contains (bounds)) << bounds.toString();
+
+    // A second entry goes into the open dialog.
+    e.model->queueMissingFile (2, juce::File ("/lib/snare.wav"));
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (e.model->getModalComponent(), dialog);
+    EXPECT_EQ (list->getNumRows(), 2);
+
+    savePng (paintOf (*e.gui), "tag-browser-missing-files.png");
+    e.gui->closeModal();
+    list->clear();
+    testing_support::pumpMessages (20);
+}
+
+TEST (TagBrowser, ShownTheFirstTimeItAsksForTheNamesOfANewLibrarysEmptyCells)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display";
+
+    // Two names short of the grid's thirty cells.
+    auto tagFile = LibrarySchema::getDefaultTagFile();
+    tagFile.getParentDirectory().createDirectory();
+    juce::StringArray tags;
+    for (int i = 1; i <= 28; ++i)
+        tags.add ("tag " + juce::String (i));
+    ASSERT_TRUE (tagFile.replaceWithText (tags.joinIntoString ("\n")));
+
+    testing_support::TempFolder folder;
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.textAnswers.push_back ("first");
+
+    {
+        Kestrelo model (folder / "new.db");
+        ASSERT_EQ (model.getCellsToName().size(), 2);
+
+        slider_testing::Host host;
+        KestreloGUI gui (&model);
+        host.addAndMakeVisible (gui);
+        gui.setBounds (0, 0, 384, 808);
+        testing_support::pumpMessages (20);
+        EXPECT_TRUE (dialogs.asked.isEmpty()) << "not shown yet";
+
+        host.addToDesktop (0);
+        host.setVisible (true);
+        ASSERT_TRUE (testing_support::pumpUntil ([&] { return gui.isShowing(); }));
+        testing_support::pumpMessages (50);
+
+        // One prompt per cell: the first answered, the second cancelled; shown again, nothing.
+        EXPECT_EQ (dialogs.asked, juce::StringArray ({ "add tag", "add tag" }));
+        EXPECT_TRUE (model.getCellsToName().isEmpty());
+        EXPECT_EQ (model.getTagCollection().size(), 29);
+
+        host.setVisible (false);
+        host.setVisible (true);
+        testing_support::pumpMessages (20);
+        EXPECT_EQ (dialogs.asked.size(), 2);
+
+        host.removeFromDesktop();
+    }
+
+    tagFile.deleteFile();
+    testing_support::pumpMessages (20);
 }
