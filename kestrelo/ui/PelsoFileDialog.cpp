@@ -5,8 +5,8 @@
 #include "TarrowLook.h"
 
 PelsoFileDialog::PelsoFileDialog (PelsoFileList* l, juce::StringArray* searchFolders)
-    : list (l), folders (searchFolders),
-      fileList ({}, l),
+    : list (l), folders (searchFolders), rows (l),
+      fileList ({}, &rows),
       searchButton ("search"), subfolderSwitch ("include subfolders")
 {
     setComponentID ("PelsoFileDialog");
@@ -42,6 +42,7 @@ PelsoFileDialog::PelsoFileDialog (PelsoFileList* l, juce::StringArray* searchFol
     fileList.setColour (juce::ListBox::backgroundColourId, look->darkColour);
     fileList.setColour (juce::ListBox::outlineColourId, look->baseColour);
     fileList.setOutlineThickness (1);
+    folderList.setColour (juce::FileSearchPathListComponent::backgroundColourId, look->baseColour.withMultipliedBrightness (0.7f));
     addAndMakeVisible (fileList);
     fileList.updateContent();
 
@@ -113,6 +114,22 @@ void PelsoFileDialog::buttonClicked (juce::Button* button)
         applyAndClose();
     else if (button == &cancelButton)
         cancelAndClose();
+}
+
+//==============================================================================
+int PelsoFileDialog::Rows::getNumRows()
+{
+    auto* l = list.get();
+    return l != nullptr ? l->getNumRows() : 0;
+}
+
+juce::Component* PelsoFileDialog::Rows::refreshComponentForRow (int row, bool isSelected, juce::Component* existing)
+{
+    if (auto* l = list.get())
+        return l->refreshComponentForRow (row, isSelected, existing);
+
+    delete existing;
+    return nullptr;
 }
 
 //==============================================================================

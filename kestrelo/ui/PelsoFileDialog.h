@@ -74,10 +74,22 @@ public:
     static juce::Array<juce::File> findByName (const juce::File& folder, const juce::String& name, bool recursive);
 
 private:
+    /** The file list's model: the missing-file list's rows while the list lives, none after. */
+    struct Rows : juce::ListBoxModel
+    {
+        explicit Rows (PelsoFileList* l) : list (l) {}
+        int getNumRows() override;
+        void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
+        juce::Component* refreshComponentForRow (int row, bool isSelected, juce::Component* existing) override;
+
+        juce::WeakReference<PelsoFileList> list;
+    };
+
     void close();
 
     juce::WeakReference<PelsoFileList> list;
     juce::StringArray* folders;
+    Rows rows;
     juce::ListBox fileList;
     juce::FileSearchPathListComponent folderList;
     juce::TextButton searchButton, subfolderSwitch, okButton, cancelButton;

@@ -341,6 +341,7 @@ TEST (PelsoFileDialog, FoldersAreWrittenBackOnlyWhileTheListLives)
 {
     FreshList fresh;
     TempFolder folder;
+    fresh.add (folder / "gone.wav");
     fresh.list->getFolders() = juce::StringArray (folder.get().getFullPathName());
 
     {
@@ -355,6 +356,9 @@ TEST (PelsoFileDialog, FoldersAreWrittenBackOnlyWhileTheListLives)
     // The list goes first (shut-down): the dialog's end touches nothing of it.
     auto dialog = std::make_unique<PelsoFileDialog> (fresh.list, &fresh.list->getFolders());
     delete PelsoFileList::getInstanceWithoutCreating();
+    dialog->getFileList().updateContent();
+    EXPECT_EQ (dialog->getFileList().getModel()->getNumRows(), 0);
+    browser_test::paintOnDark (*dialog);
     dialog->search();
     dialog->setListedFolders ({});
     dialog.reset();
