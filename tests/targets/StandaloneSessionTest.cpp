@@ -758,4 +758,51 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         s.calmShot ("restarted");
         ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;
     }
+
+    //==============================================================================
+    // A library file moved on disk while the program was closed: previewing it asks for its
+    // new place in the missing-file dialog, and the library follows.
+    {
+        const auto moved = samples.folder.getChildFile ("moved").getChildFile (samples.aiff.getFileName());
+        ASSERT_TRUE (moved.getParentDirectory().createDirectory());
+        ASSERT_TRUE (samples.aiff.moveFileTo (moved));
+
+        s.start (error, ok);
+        ASSERT_TRUE (ok) << error;
+        p = s.program.get();
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000));
+
+        ResultRow hat;
+
+        for (auto& row : resultRows (p->report()))
+            if (row.text == samples.aiff.getFileName())
+                hat = row;
+
+        ASSERT_FALSE (hat.icon.isEmpty()) << "no row for " << samples.aiff.getFileName();
+        p->click (hat.icon.getCentre());
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") != nullptr
+                                                                           && now.insideOfKind ("PelsoFile", "combobox") != nullptr; }, 5000))
+            << "no missing-file dialog:\n" << p->lastReport.text;
+        s.calmShot ("missing-file-dialog");
+
+        auto* box = p->lastReport.insideOfKind ("PelsoFile", "combobox");
+        EXPECT_TRUE (box->text.endsWith (samples.aiff.getFileName())) << box->text;
+        p->click (box->bounds.getCentre());
+        p->typeKey (XK_a, true);
+        p->typeText (moved.getFullPathName());
+        p->typeKey (XK_Return);
+        p->settle (300);
+        s.calmShot ("missing-file-relocated");
+        ASSERT_TRUE (p->clickOn ("PelsoOk"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; }, 5000))
+            << "the dialog stayed";
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&)
+                                 {
+                                     return queryInt (library, "SELECT count(*) FROM data WHERE path = '" + moved.getFullPathName() + "'") == 1;
+                                 }, 5000))
+            << "the library does not know the file's new place";
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE path = '" + samples.aiff.getFullPathName() + "'"), 0);
+        s.calmShot ("missing-file-done");
+        ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;
+    }
 }
