@@ -730,7 +730,9 @@ namespace
             check (tagged, "the tag Kick counts the files (" + tagCount (r, "Kick") + ")");
             clickAt (input, tagName (r, "Kick").getCentre());
 
-            if (auto* randomSwitch = readReport().find ("Random"))
+            const auto beforeRandom = readReport();
+
+            if (auto* randomSwitch = beforeRandom.find ("Random"))
                 clickAt (input, randomSwitch->bounds.getCentre());
 
             check (waitForReport ([] (const testing_support::ComponentReport& now) { auto* x = now.find ("Random"); return x != nullptr && x->text == "on"; }, 3000, r),
@@ -796,7 +798,9 @@ namespace
             };
             auto clickOnId = [&] (const juce::String& id)
             {
-                if (auto* found = readReport().find (id))
+                const auto now = readReport();
+
+                if (auto* found = now.find (id))
                     clickAt (input, found->bounds.getCentre());
             };
 

@@ -72,7 +72,7 @@ namespace testing_support
         return -1;
     }
 
-    const ReportedComponent* ComponentReport::find (const juce::String& idOrName) const
+    const ReportedComponent* ComponentReport::find (const juce::String& idOrName) const&
     {
         juce::Rectangle<int> helpBar;
 
@@ -86,7 +86,7 @@ namespace testing_support
         return nullptr;
     }
 
-    const ReportedComponent* ComponentReport::withId (const juce::String& id) const
+    const ReportedComponent* ComponentReport::withId (const juce::String& id) const&
     {
         for (auto& c : entries)
             if (c.id == id)
@@ -95,7 +95,7 @@ namespace testing_support
         return nullptr;
     }
 
-    const ReportedComponent* ComponentReport::withName (const juce::String& name) const
+    const ReportedComponent* ComponentReport::withName (const juce::String& name) const&
     {
         for (auto& c : entries)
             if (c.name == name)
@@ -104,7 +104,7 @@ namespace testing_support
         return nullptr;
     }
 
-    const ReportedComponent* ComponentReport::inside (const juce::String& outer, const juce::String& idOrName) const
+    const ReportedComponent* ComponentReport::inside (const juce::String& outer, const juce::String& idOrName) const&
     {
         const int start = indexOf (outer);
 
@@ -121,7 +121,7 @@ namespace testing_support
     }
 
     const ReportedComponent* ComponentReport::insideOfKind (const juce::String& outer, const juce::String& kind,
-                                                            const juce::String& outerKind) const
+                                                            const juce::String& outerKind) const&
     {
         const int start = indexOf (outer, 0, outerKind);
 
@@ -277,6 +277,16 @@ namespace testing_support
         }
 
         settle (100);
+    }
+
+    ReportedComponent ProgramSession::current (const juce::String& idOrName) const
+    {
+        const auto now = report();
+
+        if (auto* c = now.find (idOrName))
+            return *c;
+
+        return {};
     }
 
     bool ProgramSession::clickOn (const juce::String& idOrName, int button)

@@ -46,22 +46,27 @@ namespace testing_support
 
         /** The first component with that id or name outside the help bar (which shows a copy
             of the control the mouse rests on, with the same id), or nullptr. */
-        const ReportedComponent* find (const juce::String& idOrName) const;
+        const ReportedComponent* find (const juce::String& idOrName) const&;
+        const ReportedComponent* find (const juce::String& idOrName) const&& = delete;   // would point into a dying report
 
         /** The first component with that id (or nullptr). */
-        const ReportedComponent* withId (const juce::String& id) const;
+        const ReportedComponent* withId (const juce::String& id) const&;
+        const ReportedComponent* withId (const juce::String& id) const&& = delete;   // would point into a dying report
 
         /** The first component with that name (or nullptr). */
-        const ReportedComponent* withName (const juce::String& name) const;
+        const ReportedComponent* withName (const juce::String& name) const&;
+        const ReportedComponent* withName (const juce::String& name) const&& = delete;   // would point into a dying report
 
         /** The first component with that id or name below (after, and deeper than) the
             first one with the outer id or name. */
-        const ReportedComponent* inside (const juce::String& outer, const juce::String& idOrName) const;
+        const ReportedComponent* inside (const juce::String& outer, const juce::String& idOrName) const&;
+        const ReportedComponent* inside (const juce::String& outer, const juce::String& idOrName) const&& = delete;   // would point into a dying report
 
         /** The first component of that kind ("label", "button" ...) below the first one with
             the outer id or name (and of the outer kind, when given). */
         const ReportedComponent* insideOfKind (const juce::String& outer, const juce::String& kind,
-                                               const juce::String& outerKind = {}) const;
+                                               const juce::String& outerKind = {}) const&;
+        const ReportedComponent* insideOfKind (const juce::String&, const juce::String&, const juce::String& = {}) const&& = delete;
 
         /** Every component of that id. */
         juce::Array<ReportedComponent> allWithId (const juce::String& id) const;
@@ -106,6 +111,10 @@ namespace testing_support
         /** Clicks (press and release of a button) at a screen position; with a count of 2 a
             double click. */
         void click (juce::Point<int> at, int button = 1, int count = 1);
+
+        /** A copy of the first component with that id or name outside the help bar, as the
+            report shows it now (empty bounds when there is none). */
+        ReportedComponent current (const juce::String& idOrName) const;
 
         /** Clicks the centre of the first showing component with that id or name; false when
             the report has none. */

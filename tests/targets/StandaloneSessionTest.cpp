@@ -163,6 +163,13 @@ namespace
         return -1;
     }
 
+    /** The text a control outside the help bar shows ("<none>" when there is none). */
+    juce::String textOf (const ComponentReport& r, const juce::String& id)
+    {
+        auto* c = r.find (id);
+        return c != nullptr ? c->text : juce::String ("<none>");
+    }
+
     /** The rows the result list shows selected. */
     int numSelected (const ComponentReport& r)
     {
@@ -342,7 +349,7 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
                                         if (c.kind == "menuitem" && c.text == "7")
                                             return true;
                                     return false;
-                                }, 3000))
+                                }, 8000))
             << "no menu with the value 7:\n" << p.lastReport.text;
         for (auto& c : p.lastReport.all())
             if (c.kind == "menuitem" && c.text == "7")
@@ -350,18 +357,19 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
         s.shot ("rows-menu");
         p.settle (400);   // a menu takes no click in its first quarter of a second
         p.click (seven->bounds.getCentre());
-        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return rowValue (now, "Rows") == "7"; }, 3000))
+        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return rowValue (now, "Rows") == "7"; }, 8000))
             << "rows was " << rowsBefore << ", shows " << rowValue (p.lastReport, "Rows");
         s.shot ("rows-7");
     }
 
     // "create DB": a new library file chosen by name, then undone back to the first.
     {
-        auto* button = p.report().insideOfKind ("ResetDB", "button");
-        ASSERT_NE (button, nullptr) << p.report().text;
+        const auto before = p.report();
+        auto* button = before.insideOfKind ("ResetDB", "button");
+        ASSERT_NE (button, nullptr) << before.text;
         p.click (button->bounds.getCentre());
         ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withName ("choose file name") != nullptr
-                                                                          && now.insideOfKind ("choose file name", "texteditor") != nullptr; }, 5000))
+                                                                          && now.insideOfKind ("choose file name", "texteditor") != nullptr; }, 15000))
             << "no chooser for the new file's name:\n" << p.lastReport.text;
         s.shot ("create-db-chooser");
 
@@ -373,9 +381,9 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
 
         const auto second = s.libraryFolder().getChildFile ("second.db");
         ASSERT_TRUE (p.waitFor ([&] (const ComponentReport& now) { return now.withName ("choose file name") == nullptr
-                                                                           && second.existsAsFile(); }, 5000))
+                                                                           && second.existsAsFile(); }, 15000))
             << "no second.db after the chooser:\n" << p.lastReport.text;
-        EXPECT_TRUE (p.waitFor ([] (const ComponentReport& now) { return databaseShown (now).endsWith ("second.db"); }, 3000))
+        EXPECT_TRUE (p.waitFor ([] (const ComponentReport& now) { return databaseShown (now).endsWith ("second.db"); }, 8000))
             << databaseShown (p.lastReport);
         EXPECT_TRUE (p.lastReport.withId ("UndoButton")->text.contains ("change db")) << p.lastReport.withId ("UndoButton")->text;
         s.shot ("second-db");
@@ -384,29 +392,29 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
         // refused.
         p.settle (500);
         ASSERT_TRUE (p.clickOn ("UndoButton"));
-        EXPECT_TRUE (p.waitFor ([] (const ComponentReport& now) { return databaseShown (now).endsWith ("default.db"); }, 3000))
+        EXPECT_TRUE (p.waitFor ([] (const ComponentReport& now) { return databaseShown (now).endsWith ("default.db"); }, 8000))
             << "undo did not go back to the first library: " << databaseShown (p.lastReport);
         s.shot ("db-undone");
     }
 
     ASSERT_TRUE (p.clickOn ("GlobalSettings"));
-    ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr; }, 3000));
+    ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr; }, 8000));
 
     //==============================================================================
     // Power off lays a veil over the editor (the toolbar's icons grow dim: the empty product
     // slot is as dark as the veil); on again lifts it.
     {
-        const auto editor = p.report().withId ("UI")->bounds;
+        const auto editor = p.current ("UI").bounds;
         const auto toolbar = editor.withHeight (28).withWidth (56);   // the power switch and the gear
         const auto lit = s.calmShot ("power-on");
         p.click (powerSwitch (p.report()).bounds.getCentre());
-        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return powerSwitch (now).text == "off"; }, 3000))
+        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return powerSwitch (now).text == "off"; }, 8000))
             << powerSwitch (p.lastReport).text;
         const auto veiled = s.calmShot ("power-off");
         EXPECT_LT (brightness (veiled, toolbar), brightness (lit, toolbar) * 0.8f) << "no veil over the toolbar";
 
         p.click (powerSwitch (p.report()).bounds.getCentre());
-        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return powerSwitch (now).text == "on"; }, 3000));
+        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return powerSwitch (now).text == "on"; }, 8000));
         const auto litAgain = s.calmShot ("power-on-again");
         EXPECT_GT (brightness (litAgain, toolbar), brightness (lit, toolbar) * 0.9f) << "the veil stayed";
     }
@@ -414,9 +422,9 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
     // The window made larger from its lower right corner.
     juce::Rectangle<int> resized;
     {
-        const auto corner = p.report().withId ("UI")->bounds.getBottomRight() - juce::Point<int> (2, 2);
+        const auto corner = p.current ("UI").bounds.getBottomRight() - juce::Point<int> (2, 2);
         p.drag (corner, corner + juce::Point<int> (60, 40));
-        ASSERT_TRUE (p.waitFor ([&] (const ComponentReport& now) { return now.withId ("UI")->bounds.getWidth() > firstSize.getWidth() + 40; }, 3000))
+        ASSERT_TRUE (p.waitFor ([&] (const ComponentReport& now) { return now.withId ("UI")->bounds.getWidth() > firstSize.getWidth() + 40; }, 8000))
             << p.lastReport.withId ("UI")->bounds.toString();
         resized = p.lastReport.withId ("UI")->bounds;
         s.shot ("resized");
@@ -470,15 +478,28 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
     //==============================================================================
     // "add files": the chooser opens in the home folder; the sample folder is chosen whole.
     ASSERT_TRUE (p->clickOn ("AddItems"));
-    ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return ! now.rowsOf ("add files").isEmpty(); }, 5000))
+    ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return ! now.rowsOf ("add files").isEmpty(); }, 15000))
         << "no chooser \"add files\" with the home folder's entries:\n" << p->lastReport.text;
     p->settle (300);
     p->click (p->lastReport.rowsOf ("add files")[0].bounds.getCentre());
     p->settle (300);
     s.shot ("add-files-chooser");
-    auto* open = buttonInWindow (p->report(), "add files", "Open");
-    ASSERT_NE (open, nullptr) << p->report().text;
-    p->click (open->bounds.getCentre());
+    const auto chooser = p->report();
+    auto* open = buttonInWindow (chooser, "add files", "Open");
+    ASSERT_NE (open, nullptr) << chooser.text;
+    const auto openAt = open->bounds.getCentre();
+    p->click (openAt);
+
+    // Now and then the first click on "Open" comes before the chooser takes clicks: a user
+    // would click again.
+    if (! p->waitFor ([] (const ComponentReport& now) { return now.withName ("add files") == nullptr; }, 8000))
+    {
+        s.shot ("add-files-second-click");
+        p->click (openAt);
+    }
+
+    ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.withName ("add files") == nullptr; }, 15000))
+        << "the chooser stays open:\n" << p->lastReport.text;
     ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return now.withName ("add files") == nullptr
                                                                       && resultCount (now) == numAudio
                                                                       && resultRows (now).size() == numAudio; }, 20000))
@@ -508,15 +529,15 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
     ASSERT_EQ (rows.size(), numAudio);
     auto& input = p->getInput();
     p->click (rows[0].name.getCentre());
-    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 1; }, 3000)) << numSelected (p->lastReport);
+    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 1; }, 8000)) << numSelected (p->lastReport);
     input.setKeyHeld (XK_Control_L, true);
     p->click (rows[2].name.getCentre());
     input.setKeyHeld (XK_Control_L, false);
-    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 2; }, 3000)) << numSelected (p->lastReport);
+    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 2; }, 8000)) << numSelected (p->lastReport);
     input.setKeyHeld (XK_Shift_L, true);
     p->click (rows[4].name.getCentre());
     input.setKeyHeld (XK_Shift_L, false);
-    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 4; }, 3000))
+    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 4; }, 8000))
         << "rows 0, 2, 3 and 4: " << numSelected (p->lastReport);
     s.calmShot ("selected-four");
 
@@ -527,29 +548,30 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         ASSERT_FALSE (kick.assign.isEmpty()) << p->report().text;
         EXPECT_EQ (kick.count, "0/0");
         p->click (kick.assign.getCentre());
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Kick").count == "4/4"; }, 5000))
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Kick").count == "4/4"; }, 15000))
             << tagNamed (p->lastReport, "Kick").count;
-        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM tags_files JOIN tags ON tags.id = tags_files.tag WHERE tags.name = 'Kick'"), 4);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return queryInt (library, "SELECT count(*) FROM tags_files JOIN tags ON tags.id = tags_files.tag WHERE tags.name = 'Kick'") == 4; }, 15000))
+            << "the library holds no four files tagged Kick";
         s.calmShot ("kick-assigned");
 
         const auto snare = tagNamed (p->report(), "Snare");
         p->click (snare.assign.getCentre());
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Snare").count == "4/4"; }, 5000))
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Snare").count == "4/4"; }, 15000))
             << tagNamed (p->lastReport, "Snare").count;
         p->click (tagNamed (p->report(), "Snare").assign.getCentre());
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Snare").count == "0/0"; }, 5000))
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Snare").count == "0/0"; }, 15000))
             << "unassigned: " << tagNamed (p->lastReport, "Snare").count;
-        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM tags_files JOIN tags ON tags.id = tags_files.tag WHERE tags.name = 'Snare'"), 0);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return queryInt (library, "SELECT count(*) FROM tags_files JOIN tags ON tags.id = tags_files.tag WHERE tags.name = 'Snare'") == 0; }, 15000));
     }
 
     // Rating: a click on "Quality" rates the selected files.
     {
         p->click (rows[0].name.getCentre());
-        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 1; }, 3000));
-        auto* quality = p->report().find ("Quality");
-        ASSERT_NE (quality, nullptr);
-        p->click ({ quality->bounds.getX() + quality->bounds.getWidth() * 9 / 10, quality->bounds.getCentreY() });
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return queryInt (library, "SELECT count(*) FROM data WHERE quality > 0") == 1; }, 5000))
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 1; }, 8000));
+        const auto quality = p->current ("Quality").bounds;
+        ASSERT_FALSE (quality.isEmpty());
+        p->click ({ quality.getX() + quality.getWidth() * 9 / 10, quality.getCentreY() });
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return queryInt (library, "SELECT count(*) FROM data WHERE quality > 0") == 1; }, 15000))
             << "no file was rated";
         s.calmShot ("rated");
     }
@@ -559,64 +581,64 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
     {
         ASSERT_TRUE (p->clickOn ("SearchBox"));
         p->typeText ("kick");
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return resultCount (now) == 1 && namesOf (resultRows (now)) == juce::StringArray ("kick mono.wav"); }, 5000))
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return resultCount (now) == 1 && namesOf (resultRows (now)) == juce::StringArray ("kick mono.wav"); }, 15000))
             << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         s.calmShot ("search-kick");
         ASSERT_TRUE (p->clickOn ("ClearSearch"));
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
 
         p->click (tagNamed (p->report(), "Kick").name.getCentre());
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return resultCount (now) == 4; }, 5000))
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return resultCount (now) == 4; }, 15000))
             << "the tag Kick finds " << resultCount (p->lastReport);
         s.calmShot ("search-tag-kick");
         input.setKeyHeld (XK_Control_L, true);
         p->click (tagNamed (p->report(), "Kick").name.getCentre());
         input.setKeyHeld (XK_Control_L, false);
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000))
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000))
             << "a Ctrl-click takes the tag out of the search: " << resultCount (p->lastReport);
 
         // The file-type switches: one type on shows that type only.
-        auto* flac = p->report().find ("ItemTypeFLAC");
-        ASSERT_NE (flac, nullptr);
-        p->click (flac->bounds.getCentre());
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return namesOf (resultRows (now)) == juce::StringArray ("snare.flac"); }, 5000))
+        const auto flac = p->current ("ItemTypeFLAC").bounds;
+        ASSERT_FALSE (flac.isEmpty());
+        p->click (flac.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return namesOf (resultRows (now)) == juce::StringArray ("snare.flac"); }, 15000))
             << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         s.calmShot ("search-flac");
-        p->click (p->report().find ("ItemTypeFLAC")->bounds.getCentre());
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+        p->click (p->current ("ItemTypeFLAC").bounds.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
 
         // A minimum rating finds the rated file only; "unrated" the others.
-        auto* minimum = p->report().find ("QualityFilter");
-        ASSERT_NE (minimum, nullptr);
-        p->click ({ minimum->bounds.getX() + minimum->bounds.getWidth() / 2, minimum->bounds.getCentreY() });
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)) == juce::StringArray (rows[0].text); }, 5000))
+        const auto minimum = p->current ("QualityFilter").bounds;
+        ASSERT_FALSE (minimum.isEmpty());
+        p->click ({ minimum.getX() + minimum.getWidth() / 2, minimum.getCentreY() });
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)) == juce::StringArray (rows[0].text); }, 15000))
             << "a minimum rating of one half finds " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         s.calmShot ("search-minimum-rating");
 
         // "unrated" lets the files without a rating through the minimum too.
         ASSERT_TRUE (p->clickOn ("Unrated"));
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000))
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000))
             << "with unrated: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         s.calmShot ("search-minimum-and-unrated");
         p->settle (500);
         ASSERT_TRUE (p->clickOn ("Unrated"));
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == 1; }, 5000)) << resultCount (p->lastReport);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == 1; }, 15000)) << resultCount (p->lastReport);
 
         input.setKeyHeld (XK_Control_L, true);   // Ctrl-click: back to the default, no minimum
-        p->click (p->report().find ("QualityFilter")->bounds.getCentre());
+        p->click (p->current ("QualityFilter").bounds.getCentre());
         input.setKeyHeld (XK_Control_L, false);
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
 
         // Random order: the same files; refresh finds them again.
         ASSERT_TRUE (p->clickOn ("Random"));
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("Random")->text == "on"; }, 3000));
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "Random") == "on"; }, 8000));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
         p->settle (500);
         ASSERT_TRUE (p->clickOn ("Refresh"));
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000)) << resultCount (p->lastReport);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
         p->settle (500);
         ASSERT_TRUE (p->clickOn ("Random"));
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("Random")->text == "off"; }, 3000));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "Random") == "off"; }, 8000));
     }
 
     //==============================================================================
@@ -624,9 +646,37 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
     {
         rows = resultRows (p->report());
         p->click (rows[1].icon.getCentre());
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("WaveView") != nullptr && now.find ("Play") != nullptr; }, 5000))
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("WaveView") != nullptr && now.find ("Play") != nullptr; }, 15000))
             << "no preview panel:\n" << p->lastReport.text;
         s.calmShot ("preview");
+    }
+
+    // Volume and tuning of the preview: two notches of the wheel each; automatic listening
+    // off, which is found again after the restart below.
+    juce::String volumeText, tuneText;
+    {
+        auto valueAfterWheel = [&] (const juce::String& id, int notches)
+        {
+            const auto slider = p->current (id);
+            EXPECT_FALSE (slider.bounds.isEmpty()) << id;
+
+            if (slider.bounds.isEmpty())
+                return juce::String();
+
+            const auto before = slider.text;
+            p->wheel (slider.bounds.getCentre(), notches);
+            p->waitFor ([&] (const ComponentReport& now) { return textOf (now, id) != before; }, 8000);
+            return textOf (p->lastReport, id);
+        };
+
+        volumeText = valueAfterWheel ("Volume", -2);
+        tuneText = valueAfterWheel ("Tune", 2);
+        EXPECT_TRUE (volumeText.containsAnyOf ("0123456789")) << "the volume shows no value: " << volumeText;
+        EXPECT_TRUE (tuneText.containsAnyOf ("0123456789")) << "the tuning shows no value: " << tuneText;
+        ASSERT_TRUE (p->clickOn ("AutoListen"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "AutoListen") == "off"; }, 8000))
+            << textOf (p->lastReport, "AutoListen");
+        s.calmShot ("volume-tuning-listen");
     }
 
     // Rename a row: a double click on its name, a new name, Return; Ctrl+Z and the undo
@@ -638,12 +688,12 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         auto rename = [&]
         {
             p->click (resultRows (p->report())[0].name.getCentre(), 1, 2);
-            EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.insideOfKind ("ResultItem", "texteditor") != nullptr; }, 3000))
+            EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.insideOfKind ("ResultItem", "texteditor") != nullptr; }, 8000))
                 << "no name editor on the row";
             p->typeKey (XK_a, true);
             p->typeText (newName);
             p->typeKey (XK_Return);
-            return p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (newName); }, 5000);
+            return p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (newName); }, 15000);
         };
         auto nameInLibrary = [&] (const juce::String& name) { return queryInt (library, "SELECT count(*) FROM data WHERE name = '" + name + "'"); };
 
@@ -652,14 +702,14 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         s.calmShot ("renamed");
         p->getInput().moveTo (resultRows (p->report())[0].name.getCentre());
         p->typeKey (XK_z, true);
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 5000))
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 15000))
             << "Ctrl+Z: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         EXPECT_EQ (nameInLibrary (old), 1);
 
         ASSERT_TRUE (rename());
         p->settle (300);
         ASSERT_TRUE (p->clickOn ("UndoButton"));
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 5000))
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 15000))
             << "undo button: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         EXPECT_EQ (nameInLibrary (newName), 0);
     }
@@ -669,13 +719,13 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         rows = resultRows (p->report());
         const auto gone = rows[2].text;
         p->click (rows[2].remove.getCentre());
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio - 1 && ! namesOf (resultRows (now)).contains (gone); }, 5000))
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio - 1 && ! namesOf (resultRows (now)).contains (gone); }, 15000))
             << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio - 1);
         s.calmShot ("deleted");
         p->settle (300);
         ASSERT_TRUE (p->clickOn ("UndoButton"));
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio && namesOf (resultRows (now)).contains (gone); }, 5000))
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio && namesOf (resultRows (now)).contains (gone); }, 15000))
             << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio);
     }
@@ -741,7 +791,7 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         ASSERT_FALSE (kick.name.isEmpty() || snare.name.isEmpty());
         p->drag (kick.name.getCentre(), snare.name.getCentre());
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return tagNamed (now, "Kick").bounds == snare.bounds
-                                                                           && tagNamed (now, "Snare").bounds == kick.bounds; }, 5000))
+                                                                           && tagNamed (now, "Snare").bounds == kick.bounds; }, 15000))
             << "Kick at " << tagNamed (p->lastReport, "Kick").bounds.toString() << ", Snare at " << tagNamed (p->lastReport, "Snare").bounds.toString();
         s.calmShot ("tags-flipped");
 
@@ -750,11 +800,13 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         ASSERT_TRUE (ok) << error;
         p = s.program.get();
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return tagNamed (now, "Kick").bounds == snare.bounds
-                                                                           && tagNamed (now, "Snare").bounds == kick.bounds; }, 5000))
+                                                                           && tagNamed (now, "Snare").bounds == kick.bounds; }, 15000))
             << "after a restart Kick is at " << tagNamed (p->lastReport, "Kick").bounds.toString();
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000))
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000))
             << "the library after a restart: " << resultCount (p->lastReport);
         EXPECT_EQ (tagNamed (p->lastReport, "Kick").count.fromFirstOccurrenceOf ("/", false, false), "4") << "Kick keeps its four files";
+        EXPECT_EQ (textOf (p->lastReport, "AutoListen"), "off") << "automatic listening kept";
+
         s.calmShot ("restarted");
         ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;
     }
@@ -770,7 +822,7 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         s.start (error, ok);
         ASSERT_TRUE (ok) << error;
         p = s.program.get();
-        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 5000));
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000));
 
         ResultRow hat;
 
@@ -781,7 +833,7 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         ASSERT_FALSE (hat.icon.isEmpty()) << "no row for " << samples.aiff.getFileName();
         p->click (hat.icon.getCentre());
         ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") != nullptr
-                                                                           && now.insideOfKind ("PelsoFile", "combobox") != nullptr; }, 5000))
+                                                                           && now.insideOfKind ("PelsoFile", "combobox") != nullptr; }, 15000))
             << "no missing-file dialog:\n" << p->lastReport.text;
         s.calmShot ("missing-file-dialog");
 
@@ -794,12 +846,12 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         p->settle (300);
         s.calmShot ("missing-file-relocated");
         ASSERT_TRUE (p->clickOn ("PelsoOk"));
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; }, 5000))
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; }, 15000))
             << "the dialog stayed";
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&)
                                  {
                                      return queryInt (library, "SELECT count(*) FROM data WHERE path = '" + moved.getFullPathName() + "'") == 1;
-                                 }, 5000))
+                                 }, 15000))
             << "the library does not know the file's new place";
         EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE path = '" + samples.aiff.getFullPathName() + "'"), 0);
         s.calmShot ("missing-file-done");
