@@ -1,92 +1,29 @@
 #include "AudioConnection.h"
+#include "AudioGroup.h"
+#include "AudioNode.h"
+#include "AudioRoutingWeb.h"
 #include "NodePort.h"
-#include "RoutingNode.h"
 
-PinToPin::PinToPin (int sourceCh, int targetCh, float cellGain)
-    : sourceChannel (sourceCh), targetChannel (targetCh), gain (cellGain)
-{
-}
-
-void PinToPin::refreshActivation()
-{
-    active = gain != 0.0f;
-
-    if (active && delay > 0)
-    {
-        if (lineLength != delay)
-        {
-            line.allocate ((size_t) delay, true);
-            lineLength = delay;
-        }
-        else
-        {
-            juce::FloatVectorOperations::clear (line.get(), lineLength);
-        }
-    }
-    else
-    {
-        line.free();
-        lineLength = 0;
-    }
-
-    linePosition = 0;
-}
-
-void PinToPin::transfer (const float* source, float* target, int n, bool overwrite) noexcept
-{
-    if (lineLength == 0)
-    {
-        if (overwrite)
-            juce::FloatVectorOperations::copyWithMultiply (target, source, gain, n);
-        else
-            juce::FloatVectorOperations::addWithMultiply (target, source, gain, n);
-
-        return;
-    }
-
-    // The line is walked in contiguous runs: each run first gives its delayed samples to
-    // the target, then takes the new ones from the source.
-    for (int i = 0; i < n;)
-    {
-        const int run = juce::jmin (n - i, lineLength - linePosition);
-        auto* cell = line.get() + linePosition;
-
-        if (overwrite)
-            juce::FloatVectorOperations::copyWithMultiply (target + i, cell, gain, run);
-        else
-            juce::FloatVectorOperations::addWithMultiply (target + i, cell, gain, run);
-
-        juce::FloatVectorOperations::copy (cell, source + i, run);
-        i += run;
-        linePosition = (linePosition + run) % lineLength;
-    }
-}
-
-//==============================================================================
 AudioConnection::AudioConnection (AudioPort* sourcePort, AudioPort* targetPort)
-    : source (sourcePort), target (targetPort)
+    : RoutingConnection (sourcePort, targetPort)
 {
-    jassert (sourcePort != nullptr && targetPort != nullptr);
-
-    rows = sourcePort->getNumChannels();
-    columns = targetPort->getNumChannels();
-
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            cells.add (new PinToPin (r, c, r == c ? 1.0f : 0.0f));
-
-    refresh();
-    sourcePort->addConnection (this);
-    targetPort->addConnection (this);
+    setNodes (sourcePort != nullptr ? sourcePort->getOwnerNode() : nullptr,
+              targetPort != nullptr ? targetPort->getOwnerNode() : nullptr);
+    updateChannelFactors();
 }
 
 AudioConnection::~AudioConnection()
 {
-    if (auto* s = source.get())
-        s->removeConnection (this);
+    // Only a connected connection stands in its ports' lists; a disconnected one (in a trash
+    // list, say) may outlive its ports, which then no longer know it.
+    if (inPortLists)
+    {
+        if (auto* s = getSourceAudioPort())
+            s->removeConnection (this);
 
-    if (auto* t = target.get())
-        t->removeConnection (this);
+        if (auto* t = getTargetAudioPort())
+            t->removeConnection (this);
+    }
 }
 
 std::unique_ptr<AudioConnection> AudioConnection::connect (AudioPort* sourcePort, AudioPort* targetPort)
@@ -95,90 +32,301 @@ std::unique_ptr<AudioConnection> AudioConnection::connect (AudioPort* sourcePort
         || ! sourcePort->canConnectTo (targetPort))
         return {};
 
-    return std::make_unique<AudioConnection> (sourcePort, targetPort);
+    auto c = std::make_unique<AudioConnection> (sourcePort, targetPort);
+    c->connect();
+    return c;
 }
 
-NodePort* AudioConnection::getSourcePort() const       { return source.get(); }
-NodePort* AudioConnection::getTargetPort() const       { return target.get(); }
+AudioPort* AudioConnection::getSourceAudioPort() const noexcept  { return dynamic_cast<AudioPort*> (source); }
+AudioPort* AudioConnection::getTargetAudioPort() const noexcept  { return dynamic_cast<AudioPort*> (target); }
 
-RoutingNode* AudioConnection::getSourceNode() const
+RoutingWebRenderer* AudioConnection::getRenderWeb() const
 {
-    auto* s = source.get();
-    return s != nullptr ? s->getOwnerNode() : nullptr;
+    if (audioGroup != nullptr)
+        return audioGroup->getRenderWeb();
+
+    return RoutingConnection::getRenderWeb();
 }
 
-RoutingNode* AudioConnection::getTargetNode() const
+//==============================================================================
+void AudioConnection::setNodes (RoutingNode* upstreamNode, RoutingNode* downstreamNode)
 {
-    auto* t = target.get();
-    return t != nullptr ? t->getOwnerNode() : nullptr;
+    upstream = dynamic_cast<AudioNode*> (upstreamNode);
+    downstream = dynamic_cast<AudioNode*> (downstreamNode);
 }
 
-PinToPin* AudioConnection::getCell (int row, int column) const
+void AudioConnection::connect()
 {
-    if (! juce::isPositiveAndBelow (row, rows) || ! juce::isPositiveAndBelow (column, columns))
-        return nullptr;
-
-    return cells[row * columns + column];
-}
-
-void AudioConnection::push() noexcept
-{
-    auto* s = source.get();
-    auto* t = target.get();
+    auto* s = getSourceAudioPort();
+    auto* t = getTargetAudioPort();
 
     if (s == nullptr || t == nullptr)
         return;
 
-    // Two sources of one target may render on different workers at the same time; their
-    // writes into the target are then serialised by the target's render lock (taken after the
-    // source's: the graph has no cycles, so no two workers wait for each other). Rendering on
-    // one thread needs no such lock.
-    auto* targetNode = t->getOwnerNode();
+    active = true;
+    sendChangeMessage();
+    fitMatrixToPorts();
+    s->addConnection (this);
+    t->addConnection (this);
+    inPortLists = true;
+    matrix.setSize (t->getNumChannels(), s->getNumChannels());
 
-    if (targetNode != nullptr && targetNode->isRenderedConcurrently())
-    {
-        const juce::ScopedLock sl (targetNode->getRenderLock());
-        transferBlock (*s, *t);
-    }
-    else
-    {
-        transferBlock (*s, *t);
-    }
+    if (upstream != nullptr)
+        upstream->alignLatencies();
+
+    s->sortConnections();
 }
 
-void AudioConnection::transferBlock (AudioPort& s, AudioPort& t) noexcept
+void AudioConnection::disconnect()
 {
-    auto& from = s.getBuffer();
-    auto& to = t.getBuffer();
+    // A port that has gone already forgot the connection; the other one still lists it.
+    if (auto* s = getSourceAudioPort())
+        s->removeConnection (this);
 
-    for (auto* cell : cells)
-    {
-        if (! cell->isActive())
-            continue;
+    if (auto* t = getTargetAudioPort())
+        t->removeConnection (this);
 
-        auto* in = from.getChannel (cell->sourceChannel);
-        auto* out = to.getChannel (cell->targetChannel);
+    inPortLists = false;
+    matrix.setSize (0, 0);
+}
 
-        if (in == nullptr || out == nullptr || in->data == nullptr || out->data == nullptr)
-            continue;
+void AudioConnection::fitMatrixToPorts()
+{
+    auto* s = getSourceAudioPort();
+    auto* t = getTargetAudioPort();
 
-        const int n = juce::jmin (in->count, out->count);
-        cell->transfer (in->data, out->data, n, out->writeCount == 0);
-        ++out->writeCount;
-    }
+    if (s != nullptr && t != nullptr)
+        matrix.setSize (t->getNumChannels(), s->getNumChannels());
 }
 
 void AudioConnection::refresh()
 {
-    for (auto* cell : cells)
-        cell->refreshActivation();
+    if (active && getSourceAudioPort() != nullptr && getTargetAudioPort() != nullptr
+        && getSourceAudioPort()->isConnectedTo (getTargetAudioPort()))
+        fitMatrixToPorts();
+    else
+        matrix.setSize (matrix.getNumRows(), matrix.getNumColumns());
 }
 
-void AudioConnection::setDelayOfAllCells (int samples)
+void AudioConnection::forgetNode (RoutingNode* node)
 {
-    for (auto* cell : cells)
+    // The port forgotten no longer lists the connection either.
+    if (auto* t = getTargetAudioPort(); t != nullptr && t->getOwnerNode() == node)
+        t->removeConnection (this);
+    else if (auto* s = getSourceAudioPort(); s != nullptr && s->getOwnerNode() == node)
+        s->removeConnection (this);
+
+    RoutingConnection::forgetNode (node);
+
+    if (target == nullptr)
+        downstream = nullptr;
+
+    if (source == nullptr)
+        upstream = nullptr;
+}
+
+void AudioConnection::forgetPort (NodePort* port)
+{
+    RoutingConnection::forgetPort (port);
+
+    if (target == nullptr)
+        downstream = nullptr;
+
+    if (source == nullptr)
+        upstream = nullptr;
+}
+
+//==============================================================================
+bool AudioConnection::carriesAudio() const noexcept
+{
+    return active && downstream != nullptr && source != nullptr && target != nullptr;
+}
+
+int AudioConnection::countReadersOf (int sourceChannel) const noexcept
+{
+    auto* s = static_cast<AudioPort*> (source);
+    const int sourceChannels = juce::jmin (s->getNumChannels(), s->getBuffer().getNumChannelRecords());
+    int readers = 0;
+
+    if (sourceChannel >= sourceChannels)
+        return 0;
+
+    for (int i = s->getNumConnections(); --i >= 0;)
     {
-        cell->setDelay (samples);
-        cell->refreshActivation();
+        auto* c = s->getTypedConnection (i);
+
+        if (! c->carriesAudio())
+            continue;
+
+        auto& to = static_cast<AudioPort*> (c->target)->getBuffer();
+        const int targetChannels = juce::jmin (to.getNumChannels(), to.getNumChannelRecords());
+
+        for (auto* cell : c->matrix.getActiveCells())
+            if (cell->row == sourceChannel && cell->col < targetChannels)
+                ++readers;
     }
+
+    return readers;
+}
+
+void AudioConnection::transfer() noexcept
+{
+    if (! carriesAudio())
+        return;
+
+    auto* s = getSourceAudioPort();
+    auto* t = getTargetAudioPort();
+
+    if (s == nullptr || t == nullptr)
+        return;
+
+    auto& from = s->getBuffer();
+    auto& to = t->getBuffer();
+    auto& lock = downstream->getRenderLock();
+    const int n = from.getNumSamples();
+
+    {
+        // Several upstream nodes may write into this target at once: its channels are
+        // prepared, and written, under the downstream node's lock. A channel that another
+        // connection has already written in this pass keeps what it holds.
+        const juce::ScopedLock sl (lock);
+
+        if (to.getNumChannelRecords() < to.getNumChannels())
+            to.ensureChannelRecords();
+
+        to.setNumSamples (n);
+
+        for (int c = to.getNumChannels(); --c >= 0;)
+        {
+            auto* record = to.getChannel (c);
+
+            if (record->writeCount == 0)
+                record->resize (n);
+        }
+    }
+
+    const int sourceChannels = juce::jmin (from.getNumChannels(), from.getNumChannelRecords());
+    const int targetChannels = juce::jmin (to.getNumChannels(), to.getNumChannelRecords());
+    const auto& cells = matrix.getActiveCells();
+
+    for (int i = cells.size(); --i >= 0;)
+    {
+        auto* cell = cells.getUnchecked (i);
+
+        // A stored grid may name channels that these ports do not have: such a cell carries
+        // nothing.
+        if (cell->row >= sourceChannels || cell->col >= targetChannels)
+            continue;
+
+        auto* in = from.getChannel (cell->row);
+        const int readers = countReadersOf (cell->row);
+
+        const juce::ScopedLock sl (lock);
+        auto* out = to.getChannel (cell->col);
+        ++in->readCount;
+
+        // An output its node left unwritten holds nothing worth carrying: the target stays
+        // unwritten too, and is cleared before its node renders (unless another writer fills it).
+        if (in->data == nullptr || in->writeCount == 0)
+            continue;
+
+        if (out->writeCount != 0)
+        {
+            out->takeOwnership();
+            cell->process (in->data, out->data, juce::jmin (in->count, out->count), true);
+        }
+        else if (in->readCount >= readers)
+        {
+            // The last reader of the source channel may take its memory and work in place:
+            // nobody reads the source's samples after it.
+            out->data = in->data;
+            out->count = in->count;
+            out->lastIndex = (float) (out->count - 1);
+            cell->process (out->data, out->data, out->count, false);
+        }
+        else
+        {
+            cell->process (in->data, out->data, juce::jmin (in->count, out->count), false);
+        }
+
+        ++out->writeCount;
+    }
+}
+
+//==============================================================================
+void AudioConnection::handleMouseEvent (const juce::MouseEvent& event)
+{
+    if (event.mods.isAltDown() && audioGroup != nullptr)
+        removeThroughHistory (event.eventComponent);
+}
+
+std::unique_ptr<juce::XmlElement> AudioConnection::createXml()
+{
+    auto e = RoutingConnection::createXml();
+    e->addChildElement (matrix.createXml().release());
+    e->setAttribute ("volume", juce::String ((double) getVolume(), 20));
+    e->setAttribute ("pan", juce::String ((double) getPan(), 20));
+    e->setAttribute ("muted", muted ? "1" : "0");
+    e->setAttribute ("solo", solo ? "1" : "0");
+    return e;
+}
+
+void AudioConnection::readXml (const juce::XmlElement& element)
+{
+    if (auto* pins = element.getChildByName ("pins"))
+    {
+        auto* s = getSourceAudioPort();
+        auto* t = getTargetAudioPort();
+
+        if (s != nullptr && t != nullptr)
+            matrix.readXml (*pins, t->getNumChannels(), s->getNumChannels());
+        else
+            matrix.readXml (*pins);
+    }
+
+    setVolume ((float) element.getDoubleAttribute ("volume", 0.0));
+    setPan ((float) element.getDoubleAttribute ("pan", 0.0));
+    muted = element.getBoolAttribute ("muted", false);
+    solo = element.getBoolAttribute ("solo", false);
+    sendChangeMessage();
+}
+
+//==============================================================================
+void AudioConnection::setVolume (float v)
+{
+    amp.getVolumeParameter().setValue ((double) v, nullptr);
+    updateChannelFactors();
+    sendChangeMessage();
+}
+
+void AudioConnection::setPan (float p)
+{
+    amp.getPanParameter().setValue ((double) p, nullptr);
+    updateChannelFactors();
+    sendChangeMessage();
+}
+
+float AudioConnection::getVolume()       { return (float) amp.getVolumeParameter().getValue(); }
+float AudioConnection::getPan()          { return (float) amp.getPanParameter().getValue(); }
+
+void AudioConnection::updateChannelFactors()
+{
+    const double v = amp.getVolumeParameter().getValue();
+    const double p = amp.getPanParameter().getValue();
+
+    leftFactor.setFactor ((float) ((1.0 - (p + 1.0) * 0.5) * (v + v)));
+    rightFactor.setFactor ((float) ((v + v) * ((p + 1.0) * 0.5)));
+}
+
+void AudioConnection::setMuted (bool shouldBeMuted)
+{
+    muted = shouldBeMuted;
+    active = true;
+    sendChangeMessage();
+}
+
+void AudioConnection::setSolo (bool shouldBeSolo)
+{
+    solo = shouldBeSolo;
+    sendChangeMessage();
 }

@@ -1,96 +1,127 @@
 #pragma once
 
-#include "NodeConnection.h"
+#include "RoutingConnection.h"
+#include "PinToPinMatrix.h"
+#include "FactorChain.h"
+#include "StereoAmp.h"
 
 class AudioPort;
-class RoutingNode;
+class AudioNode;
+class AudioGroup;
 
-/** One cell of a connection's pin matrix: the gain from one source channel to one target
-    channel, with a delay in samples. A cell with a gain other than 0 is active; an active
-    cell with a delay keeps a delay line of that length. */
-class PinToPin
-{
-public:
-    PinToPin (int sourceChannel, int targetChannel, float gain);
+/** The edge between an output AudioPort and an input AudioPort.
 
-    /** Joins (gain not 0) or leaves the connection's active cells; an active cell gets a
-        cleared delay line of its delay length. Not on the audio thread. */
-    void refreshActivation();
+    While connected it stands in both ports' connection lists and its channel grid (a
+    PinToPinMatrix of target channels x source channels; a cell at (row r, col c) carries
+    source channel r into target channel c) matches the ports. Each block, after the upstream
+    node has processed, transfer carries the source channels into the target channels through
+    the active cells: the first writer of a target channel writes it (or, as the last reader
+    of its source channel, lends the source's memory to it), later writers add.
 
-    /** Sets the delay (samples, at least 0); takes effect at refreshActivation. */
-    void setDelay (int samples) noexcept                 { delay = juce::jmax (0, samples); }
-    int getDelay() const noexcept                        { return delay; }
+    It also keeps a volume and a pan (in a StereoAmp, with the left and right factors in two
+    FactorChains) and muted and solo flags; these are stored and persisted but the transfer
+    reads none of them.
 
-    void setGain (float newGain) noexcept                { gain = newGain; }
-    float getGain() const noexcept                       { return gain; }
-
-    bool isActive() const noexcept                       { return active; }
-
-    /** Writes (overwrite) or adds n samples of source, delayed and scaled, to target. */
-    void transfer (const float* source, float* target, int n, bool overwrite) noexcept;
-
-    const int sourceChannel, targetChannel;
-
-private:
-    float gain;
-    int delay = 0;
-    bool active = false;
-    juce::HeapBlock<float> line;
-    int lineLength = 0;
-    int linePosition = 0;
-};
-
-//==============================================================================
-/** The edge between an output AudioPort and an input AudioPort. It holds both ports weakly
-    (a connection whose port has gone carries nothing) and sits in the connection arrays of
-    both ports while it lives and moves the source port's block to the target
-    during the source node's render step, through a pin matrix (source channels x target
-    channels; channel i to channel i at unit gain when made).
-
-    Making, refreshing and deleting a connection happen outside the block; push runs on the
-    audio thread and allocates nothing.
+    Everything but transfer runs on the message thread while rendering is held off (the
+    frame lock, or processing suspended). transfer allocates only when a target channel's
+    storage has to grow.
 */
-class AudioConnection : public NodeConnection
+class AudioConnection : public RoutingConnection
 {
 public:
-    /** Joins source (an output) to target (an input) without any check: callers ask
-        AudioPort::canConnectTo first (see connect). */
+    /** A connection of source (an output) to target (an input) with their nodes, not yet
+        connected: it connects on entering a list, or through connect. */
     AudioConnection (AudioPort* source, AudioPort* target);
     ~AudioConnection() override;
 
-    /** A new connection when source may connect to target, else nullptr. The caller owns it
-        and runs updateNeighbours on both nodes. */
+    /** A new connected connection when source may connect to target, else nullptr. The
+        caller owns it and runs updateNeighbours on both nodes. */
     static std::unique_ptr<AudioConnection> connect (AudioPort* source, AudioPort* target);
 
-    NodePort* getSourcePort() const override;
-    NodePort* getTargetPort() const override;
-    RoutingNode* getSourceNode() const;
-    RoutingNode* getTargetNode() const;
+    //==============================================================================
+    /** Active, fitted to the ports, in both ports' lists; aligns the upstream node's
+        outgoing delays and sorts the source port's connections. */
+    void connect() override;
 
-    /** Moves the source port's block into the target port: each active cell writes its
-        target channel (overwriting when nobody wrote it yet in this block, adding
-        otherwise) and raises that channel's write count. Audio thread. */
-    void push() noexcept;
+    /** Out of both ports' lists, grid 0 x 0. */
+    void disconnect() override;
 
-    /** Refreshes the activation of every cell. */
+    void setNodes (RoutingNode* upstream, RoutingNode* downstream) override;
+    void transfer() noexcept override;
+
+    /** Refits the grid to the ports (from AudioNode::refreshConnections). */
     void refresh() override;
 
-    /** Sets every cell's delay and refreshes it. */
-    void setDelayOfAllCells (int samples);
+    void forgetNode (RoutingNode* node) override;
+    void forgetPort (NodePort* port) override;
 
-    int getNumRows() const noexcept                      { return rows; }
-    int getNumColumns() const noexcept                   { return columns; }
+    /** Alt-click removes the connection through the undo history. */
+    void handleMouseEvent (const juce::MouseEvent& event) override;
 
-    /** The cell from source channel row to target channel column, or nullptr. */
-    PinToPin* getCell (int row, int column) const;
+    /** "connection" with "pins", "volume", "pan", "muted" and "solo". */
+    std::unique_ptr<juce::XmlElement> createXml() override;
+    void readXml (const juce::XmlElement& element) override;
+
+    /** Sizes the grid to (target channels, source channels). */
+    void fitMatrixToPorts();
+
+    //==============================================================================
+    /** The delay of every cell of the grid. */
+    void setDelay (int samples)                          { matrix.setDelay (samples); }
+    void setDelayOfAllCells (int samples)                { setDelay (samples); }
+
+    PinToPinMatrix& getMatrix() noexcept                 { return matrix; }
+
+    /** The grid's cell at (row, col), or nullptr. */
+    PinToPin* getCell (int row, int col) const noexcept  { return matrix.getCell (row, col); }
+
+    StereoAmp& getAmp() noexcept                         { return amp; }
+    FactorChain& getLeftFactor() noexcept                { return leftFactor; }
+    FactorChain& getRightFactor() noexcept               { return rightFactor; }
+
+    /** The connection's volume and pan: the amp's parameters, without undo; the channel
+        factors follow. */
+    void setVolume (float v);
+    void setPan (float p);
+    float getVolume();
+    float getPan();
+
+    bool isMuted() const noexcept                        { return muted; }
+    bool isSolo() const noexcept                         { return solo; }
+    bool isActive() const noexcept                       { return active; }
+
+    /** Stores the flag and sends a change message; muting also sets the active flag. */
+    void setMuted (bool shouldBeMuted);
+    void setSolo (bool shouldBeSolo);
+    void setActive (bool shouldBeActive) noexcept        { active = shouldBeActive; }
+
+    AudioPort* getSourceAudioPort() const noexcept;
+    AudioPort* getTargetAudioPort() const noexcept;
+    AudioNode* getUpstreamNode() const noexcept          { return upstream; }
+    AudioNode* getDownstreamNode() const noexcept        { return downstream; }
+
+    AudioGroup* getAudioGroup() const noexcept           { return audioGroup; }
+    void setAudioGroup (AudioGroup* g) noexcept          { audioGroup = g; }
+
+    /** True when transfer would carry anything: active, with a downstream node and both
+        ports. */
+    bool carriesAudio() const noexcept;
+
+protected:
+    RoutingWebRenderer* getRenderWeb() const override;
 
 private:
-    void transferBlock (AudioPort& from, AudioPort& to) noexcept;
+    void updateChannelFactors();
+    int countReadersOf (int sourceChannel) const noexcept;
 
-    juce::WeakReference<AudioPort> source;
-    juce::WeakReference<AudioPort> target;
-    int rows = 0, columns = 0;
-    juce::OwnedArray<PinToPin> cells;
+    AudioNode* downstream = nullptr;
+    AudioNode* upstream = nullptr;
+    bool muted = false, solo = false, active = false;
+    bool inPortLists = false;
+    AudioGroup* audioGroup = nullptr;
+    PinToPinMatrix matrix;
+    StereoAmp amp;
+    FactorChain leftFactor, rightFactor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioConnection)
 };

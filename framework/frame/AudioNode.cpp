@@ -1,5 +1,6 @@
 #include "AudioNode.h"
 #include "AudioConnection.h"
+#include "MidiConnection.h"
 
 AudioNode::AudioNode (const juce::Uuid& nodeId)
     : RoutingNode (nodeId)
@@ -62,6 +63,9 @@ void AudioNode::render()
 
     for (int i = audioOutputs.size(); --i >= 0;)
         audioOutputs.getUnchecked (i)->pushToConnections();
+
+    for (int i = midiOutputs.size(); --i >= 0;)
+        midiOutputs.getUnchecked (i)->pushToConnections();
 
     decrementPendingInputs();
 

@@ -29,6 +29,29 @@ struct AudioChannelRecord
         lastIndex = (float) (count - 1);
     }
 
+    /** When data points at memory the record does not own (lent or shared for the block),
+        copies the valid samples into the own storage (growing it when too small) and points
+        data there. */
+    void takeOwnership()
+    {
+        if (data == nullptr || data == storage.get())
+            return;
+
+        if (capacity < count)
+        {
+            juce::HeapBlock<float> grown ((size_t) count);
+            juce::FloatVectorOperations::copy (grown.get(), data, count);
+            storage.swapWith (grown);
+            capacity = count;
+        }
+        else
+        {
+            juce::FloatVectorOperations::copy (storage.get(), data, count);
+        }
+
+        data = storage.get();
+    }
+
     /** Fills the count valid samples with zeros. */
     void clear() noexcept
     {
@@ -42,6 +65,7 @@ struct AudioChannelRecord
     int capacity = 0;               ///< floats the storage holds
     juce::HeapBlock<float> storage; ///< owned samples
     int writeCount = 0;             ///< writers since the block began; 0: nobody wrote it
+    int readCount = 0;              ///< connection cells that read it since the block began
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioChannelRecord)
 };
@@ -101,11 +125,14 @@ public:
             c->resize (sampleCount);
     }
 
-    /** Sets every record's write count to 0. */
+    /** Sets every record's write and read counts to 0. */
     void resetWriteCounts() noexcept
     {
         for (auto* c : channels)
+        {
             c->writeCount = 0;
+            c->readCount = 0;
+        }
     }
 
     /** Points the pointer array at each channel's data, growing it to the channel count when

@@ -28,4 +28,7 @@ public:
 
     /** Brings the connection up to date (called from AudioNode::refreshConnections). */
     virtual void refresh()                               {}
+
+    /** Called by a port that is going away while the connection still names it. */
+    virtual void forgetPort (NodePort*)                  {}
 };

@@ -2,6 +2,7 @@
 #include "RoutingNode.h"
 #include "AudioNode.h"
 #include "AudioConnection.h"
+#include "MidiConnection.h"
 
 PortList::PortList (RoutingNode* node, bool isInputList)
     : owner (node), inputs (isInputList)
@@ -53,6 +54,23 @@ NodePort* NodePort::getConnectedPort (int index)
     return c != nullptr ? c->getOtherEnd (this) : nullptr;
 }
 
+bool NodePort::mayJoin (NodePort* other)
+{
+    if (other == nullptr || other == this || other->isConnectedTo (this))
+        return false;
+
+    auto* thisNode = getOwnerNode();
+    auto* otherNode = other->getOwnerNode();
+
+    if (thisNode == nullptr || otherNode == nullptr)
+        return false;
+
+    if (isInput())
+        return ! other->isInput() && ! otherNode->dependsOn (thisNode);
+
+    return other->isInput() && ! thisNode->dependsOn (otherNode);
+}
+
 bool NodePort::isInput() const
 {
     auto* node = getOwnerNode();
@@ -71,26 +89,13 @@ AudioPort::AudioPort (PortList& list, int portKind)
 
 AudioPort::~AudioPort()
 {
+    releaseConnections();
     masterReference.clear();
 }
 
 bool AudioPort::canConnectTo (NodePort* other)
 {
-    auto* otherPort = dynamic_cast<AudioPort*> (other);
-
-    if (otherPort == nullptr || otherPort->isConnectedTo (this))
-        return false;
-
-    auto* thisNode = getOwnerNode();
-    auto* otherNode = otherPort->getOwnerNode();
-
-    if (thisNode == nullptr || otherNode == nullptr)
-        return false;
-
-    if (isInput())
-        return ! otherPort->isInput() && ! otherNode->dependsOn (thisNode);
-
-    return otherPort->isInput() && ! thisNode->dependsOn (otherNode);
+    return dynamic_cast<AudioPort*> (other) != nullptr && mayJoin (other);
 }
 
 void AudioPort::sortConnections()
@@ -111,8 +116,19 @@ void AudioPort::sortConnections()
     connections.sort (comparator, false);
 }
 
-void AudioPort::pushToConnections() noexcept
+//==============================================================================
+MidiPort::MidiPort (PortList& list, int portKind)
+    : TypedNodePort<MidiConnection> (list, portKind)
 {
-    for (int i = connections.size(); --i >= 0;)
-        connections.getUnchecked (i)->push();
+}
+
+MidiPort::~MidiPort()
+{
+    releaseConnections();
+    masterReference.clear();
+}
+
+bool MidiPort::canConnectTo (NodePort* other)
+{
+    return dynamic_cast<MidiPort*> (other) != nullptr && mayJoin (other);
 }

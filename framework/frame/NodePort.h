@@ -8,6 +8,7 @@ class RoutingNode;
 class AudioNode;
 class NodePort;
 class AudioConnection;
+class MidiConnection;
 
 /** The ports of one side (inputs or outputs) of a RoutingNode. The list does not own its
     ports; a port joins it when built and leaves it when destroyed. */
@@ -91,6 +92,14 @@ public:
     void prepareToPlay (double, int) override            {}
     void releaseResources() override                     {}
 
+    /** "jack": what a dragged port shows. */
+    juce::String getIconName() override                  { return "jack"; }
+
+protected:
+    /** True when other is a port on the opposite side that is not yet connected to this one
+        and a connection would not close a cycle. */
+    bool mayJoin (NodePort* other);
+
 private:
     int kind;
     juce::Colour colour { (juce::uint32) 0 };
@@ -118,7 +127,24 @@ public:
     void addConnection (ConnectionType* c)               { connections.addIfNotAlreadyThere (c); }
     void removeConnection (ConnectionType* c)            { connections.removeAllInstancesOf (c); }
 
+    /** Hands the port's data to every connection, last first. Audio thread. */
+    void pushToConnections() noexcept
+    {
+        for (int i = connections.size(); --i >= 0;)
+            connections.getUnchecked (i)->transfer();
+    }
+
 protected:
+    /** Tells every connection still naming the port that it goes (from the destructor of
+        the concrete port). */
+    void releaseConnections()
+    {
+        for (int i = connections.size(); --i >= 0;)
+            connections.getUnchecked (i)->forgetPort (this);
+
+        connections.clearQuick();
+    }
+
     juce::Array<ConnectionType*> connections;
 };
 
@@ -140,9 +166,6 @@ public:
     /** The buffer's channel count. */
     int getNumChannels() const noexcept                  { return buffer.getNumChannels(); }
 
-    /** Hands the port's block to every connection, last first. Audio thread. */
-    void pushToConnections() noexcept;
-
     /** The port's audio. */
     MultiClientAudioSampleBuffer<float>& getBuffer() noexcept  { return buffer; }
 
@@ -158,17 +181,22 @@ private:
 };
 
 //==============================================================================
-/** A port that carries MIDI. No node of the runtime has one; the render steps that treat
-    MIDI ports use only its buffer and write count. */
-class MidiPort : public NodePort
+/** A port that carries MIDI: its buffer and write count, and the MIDI connections that
+    start or end at it. */
+class MidiPort : public TypedNodePort<MidiConnection>
 {
 public:
-    MidiPort (PortList& list, int portKind) : NodePort (list, portKind) {}
+    MidiPort (PortList& list, int portKind);
+    ~MidiPort() override;
 
-    bool canConnectTo (NodePort*) override               { return false; }
-    int getNumConnections() override                     { return 0; }
-    NodeConnection* getConnection (int) override         { return nullptr; }
+    /** False unless other is a MidiPort on the opposite side that is not yet connected to
+        this one, and the connection would not close a cycle. */
+    bool canConnectTo (NodePort* other) override;
 
     juce::MidiBuffer midi;
     int writeCount = 0;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MidiPort)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiPort)
 };

@@ -21,6 +21,9 @@ public:
         message. */
     void setFromString (const juce::String& text)        { setPosition (juce::Rectangle<int>::fromString (text)); }
 
+    /** The "position" attribute's text, as setFromString. */
+    void setPositionText (const juce::String& text)      { setFromString (text); }
+
 private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (PositionBroadcaster)
 };
@@ -153,6 +156,9 @@ public:
 
 protected:
     void setPendingInputs (int n) noexcept               { pendingInputs.store (n, std::memory_order_release); }
+
+    /** For nodes that belong to a group without standing in its list. */
+    void setGroup (RoutingNodeGroup* owningGroup) noexcept  { group = owningGroup; }
 
 private:
     static juce::String portAttributeName (int listNumber, int index);

@@ -39,7 +39,9 @@ PelsoFileDialog::PelsoFileDialog (PelsoFileList* l, juce::StringArray* searchFol
 
     auto* look = TarrowLook::getInstance();
     fileList.setRowHeight (look->unitSize);
-    fileList.setColour (juce::ListBox::backgroundColourId, look->darkColour);
+    // The dialog's own ground shows through: an opaque list would not be drawn over while the
+    // backdrop fades in (what lies behind an opaque child is skipped), leaving a hole.
+    fileList.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
     fileList.setColour (juce::ListBox::outlineColourId, look->baseColour);
     fileList.setOutlineThickness (1);
     folderList.setColour (juce::FileSearchPathListComponent::backgroundColourId, look->baseColour.withMultipliedBrightness (0.7f));

@@ -112,6 +112,7 @@ namespace graph_test
         void force (TestNode& a, TestNode& b, int outIndex = 0, int inIndex = 0)
         {
             connections.push_back (std::make_unique<AudioConnection> (a.out (outIndex), b.in (inIndex)));
+            connections.back()->connect();
             a.updateNeighbours();
             b.updateNeighbours();
         }

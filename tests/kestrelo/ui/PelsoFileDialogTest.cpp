@@ -304,6 +304,7 @@ TEST (PelsoFileDialog, VisibleAndClickableInTheDefaultEditor)
         showPelsoFileDialog (&editor, &editor);
         auto* dialog = dynamic_cast<PelsoFileDialog*> (store.getModalComponent());
         ASSERT_NE (dialog, nullptr);
+        EXPECT_FALSE (dialog->getFileList().isOpaque()) << "drawn through the backdrop's fade";
         ASSERT_TRUE (layout_test::waitForBackdrop (editor.getModalBackdrop(), true));
 
         const auto inEditor = editor.getLocalArea (dialog, dialog->getLocalBounds());

@@ -1,0 +1,138 @@
+#include "AudioGroup.h"
+#include "AudioConnection.h"
+#include "AudioRoutingWeb.h"
+
+AudioGroup::AudioGroup()
+{
+    connectionList.addListener (this);
+}
+
+AudioGroup::~AudioGroup()
+{
+    connectionList.removeListener (this);
+
+    // Connections go before the nodes whose ports they join.
+    connectionList.deleteAllItemsSilently();
+    connections.clear();
+}
+
+void AudioGroup::collectConnections()
+{
+    connections.clearQuick();
+
+    for (int i = 0; i < connectionList.getNumItems(); ++i)
+        if (auto* c = dynamic_cast<AudioConnection*> (connectionList.getItem (i)))
+            connections.add (c);
+}
+
+RoutingConnection* AudioGroup::createConnection (NodePort* source, NodePort* target, int)
+{
+    auto* s = dynamic_cast<AudioPort*> (source);
+    auto* t = dynamic_cast<AudioPort*> (target);
+
+    if (s == nullptr || t == nullptr || s->isInput() || ! s->canConnectTo (t))
+        return nullptr;
+
+    auto* c = new AudioConnection (s, t);
+    c->setGroup (this);
+    c->setAudioGroup (this);
+    c->setOwnerList (&connectionList, -1, nullptr);
+    return c;
+}
+
+NodePort* AudioGroup::findPortById (const juce::Uuid& portId)
+{
+    for (int i = nodes.size(); --i >= 0;)
+        if (auto* port = nodes.getUnchecked (i)->findPortById (portId))
+            return port;
+
+    return nullptr;
+}
+
+void AudioGroup::addNode (RoutingNode* node)
+{
+    if (node != nullptr)
+        node->setOwnerList (this, -1, nullptr);
+}
+
+void AudioGroup::transportNodeAdded (AudioTransportNode* node, bool)
+{
+    nodes.addIfNotAlreadyThere (node);
+}
+
+void AudioGroup::transportNodeRemoved (AudioTransportNode* node, bool)
+{
+    nodes.removeAllInstancesOf (node);
+}
+
+void AudioGroup::insertItem (ListItem* item, int index)
+{
+    RoutingNodeGroup::insertItem (item, index);
+
+    if (auto* node = dynamic_cast<RoutingNode*> (item))
+        nodes.addIfNotAlreadyThere (node);
+}
+
+void AudioGroup::removeItem (ListItem* item)
+{
+    RoutingNodeGroup::removeItem (item);
+    nodes.removeAllInstancesOf (dynamic_cast<RoutingNode*> (item));
+}
+
+//==============================================================================
+void AudioGroup::addToParentXml (juce::XmlElement& parent, int mode)
+{
+    XmlAble::addToParentXml (parent, mode);
+}
+
+void AudioGroup::restoreFromParentXml (const juce::XmlElement& parent, int mode, juce::UndoManager* history)
+{
+    XmlAble::restoreFromParentXml (parent, mode, history);
+}
+
+void AudioGroup::writeXml (juce::XmlElement& element, int mode)
+{
+    firstNodes.addToParentXml (element, mode);
+    secondNodes.addToParentXml (element, mode);
+
+    auto* list = element.createNewChildElement ("audioconnections");
+
+    for (auto* c : connections)
+        list->addChildElement (c->createXml().release());
+}
+
+void AudioGroup::readXml (const juce::XmlElement& element, int mode, juce::UndoManager* history)
+{
+    if (restoreNodesOnly)
+    {
+        firstNodes.restoreNodes (element);
+        secondNodes.restoreNodes (element);
+    }
+    else
+    {
+        firstNodes.restoreFromParentXml (element, mode, history);
+        secondNodes.restoreFromParentXml (element, mode, history);
+    }
+
+    if (auto* list = element.getChildByName ("audioconnections"))
+    {
+        for (auto* child : list->getChildIterator())
+        {
+            auto portFor = [this, child] (const char* attribute) -> NodePort*
+            {
+                const auto digits = child->getStringAttribute (attribute).removeCharacters ("-");
+
+                if (digits.length() != 32 || ! digits.containsOnly ("0123456789abcdefABCDEF"))
+                    return nullptr;
+
+                return findPortById (juce::Uuid (digits));
+            };
+
+            if (auto* c = createConnection (portFor ("sourceid"), portFor ("targetid"), 0))
+                c->readXml (*child);
+        }
+    }
+
+    if (auto* web = getRenderWeb())
+        web->rebuildRenderOrder();
+}
