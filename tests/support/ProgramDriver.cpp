@@ -279,6 +279,17 @@ namespace testing_support
         settle (100);
     }
 
+    bool ProgramSession::clickToOpen (juce::Point<int> at, std::function<bool (const ComponentReport&)> opened, int timeoutMs)
+    {
+        click (at);
+
+        if (waitFor (opened, 3000))
+            return true;
+
+        click (at);
+        return waitFor (opened, timeoutMs);
+    }
+
     ReportedComponent ProgramSession::current (const juce::String& idOrName) const
     {
         const auto now = report();

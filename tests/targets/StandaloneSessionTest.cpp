@@ -325,9 +325,9 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
 
     //==============================================================================
     // The settings page over the product, with both sections.
-    ASSERT_TRUE (p.clickOn ("GlobalSettings"));
-    ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
-                                                                      && now.withId ("Rows") != nullptr; }))
+    ASSERT_TRUE (p.clickToOpen (p.current ("GlobalSettings").bounds.getCentre(),
+                                [] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
+                                                                         && now.withId ("Rows") != nullptr; }))
         << "the gear opened no settings page:\n" << p.lastReport.text;
     r = p.lastReport;
     EXPECT_NE (r.withName ("global settings"), nullptr);
@@ -341,15 +341,14 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
     {
         auto* slider = r.insideOfKind ("Rows", "label", "property");
         ASSERT_NE (slider, nullptr) << r.text;
-        p.click (slider->bounds.getCentre());
         const ReportedComponent* seven = nullptr;
-        ASSERT_TRUE (p.waitFor ([&] (const ComponentReport& now)
-                                {
-                                    for (auto& c : now.all())
-                                        if (c.kind == "menuitem" && c.text == "7")
-                                            return true;
-                                    return false;
-                                }, 8000))
+        ASSERT_TRUE (p.clickToOpen (slider->bounds.getCentre(), [&] (const ComponentReport& now)
+                                    {
+                                        for (auto& c : now.all())
+                                            if (c.kind == "menuitem" && c.text == "7")
+                                                return true;
+                                        return false;
+                                    }))
             << "no menu with the value 7:\n" << p.lastReport.text;
         for (auto& c : p.lastReport.all())
             if (c.kind == "menuitem" && c.text == "7")
@@ -367,9 +366,8 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
         const auto before = p.report();
         auto* button = before.insideOfKind ("ResetDB", "button");
         ASSERT_NE (button, nullptr) << before.text;
-        p.click (button->bounds.getCentre());
-        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withName ("choose file name") != nullptr
-                                                                          && now.insideOfKind ("choose file name", "texteditor") != nullptr; }, 15000))
+        ASSERT_TRUE (p.clickToOpen (button->bounds.getCentre(), [] (const ComponentReport& now) { return now.withName ("choose file name") != nullptr
+                                                                          && now.insideOfKind ("choose file name", "texteditor") != nullptr; }))
             << "no chooser for the new file's name:\n" << p.lastReport.text;
         s.shot ("create-db-chooser");
 
@@ -477,8 +475,8 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
 
     //==============================================================================
     // "add files": the chooser opens in the home folder; the sample folder is chosen whole.
-    ASSERT_TRUE (p->clickOn ("AddItems"));
-    ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return ! now.rowsOf ("add files").isEmpty(); }, 15000))
+    ASSERT_TRUE (p->clickToOpen (p->current ("AddItems").bounds.getCentre(),
+                                 [] (const ComponentReport& now) { return ! now.rowsOf ("add files").isEmpty(); }))
         << "no chooser \"add files\" with the home folder's entries:\n" << p->lastReport.text;
     p->settle (300);
     p->click (p->lastReport.rowsOf ("add files")[0].bounds.getCentre());
