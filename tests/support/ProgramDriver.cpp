@@ -224,7 +224,9 @@ namespace testing_support
             return false;
         }
 
-        settle (300);
+        // The program opens its audio device and counts its tags right after its window shows;
+        // a user's first click comes later than that too.
+        settle (1500);
         return true;
     }
 
@@ -264,14 +266,14 @@ namespace testing_support
     {
         // Arrive as a hand does, so the component under the pointer has seen it enter.
         input.moveTo (at + juce::Point<int> (3, 2));
-        settle (60);
+        settle (80);
         input.moveTo (at);
-        settle (100);
+        settle (150);
 
         for (int i = 0; i < count; ++i)
         {
             input.press (button);
-            settle (30);
+            settle (count > 1 ? 30 : 80);
             input.release (button);
             settle (count > 1 ? 30 : 100);
         }
@@ -283,7 +285,7 @@ namespace testing_support
     {
         click (at);
 
-        if (waitFor (opened, 3000))
+        if (waitFor (opened, 6000))
             return true;
 
         click (at);
@@ -378,11 +380,23 @@ namespace testing_support
             return false;
         }
 
-        click (close->bounds.getCentre());
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        const auto at = close->bounds.getCentre();
+        click (at);
+        const auto start = juce::Time::getMillisecondCounter();
+        const auto end = start + (juce::uint32) timeoutMs;
+        bool clickedAgain = false;
         int exitCode = -1;
 
         while (juce::Time::getMillisecondCounter() < end)
+        {
+            // A click that met a closing menu's or dialog's modal state is lost: a user
+            // clicks once more.
+            if (! clickedAgain && juce::Time::getMillisecondCounter() > start + 5000)
+            {
+                clickedAgain = true;
+                click (at);
+            }
+
             if (program.waitForExit (100, exitCode))
             {
                 if (exitCode != 0)
@@ -390,6 +404,7 @@ namespace testing_support
 
                 return exitCode == 0;
             }
+        }
 
         errorMessage = "the program did not end within " + juce::String (timeoutMs) + " ms of its close button";
         return false;

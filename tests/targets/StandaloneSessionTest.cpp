@@ -325,9 +325,9 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
 
     //==============================================================================
     // The settings page over the product, with both sections.
-    ASSERT_TRUE (p.clickToOpen (p.current ("GlobalSettings").bounds.getCentre(),
-                                [] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
-                                                                         && now.withId ("Rows") != nullptr; }))
+    ASSERT_TRUE (p.clickOn ("GlobalSettings"));
+    ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
+                                                                      && now.withId ("Rows") != nullptr; }, 15000))
         << "the gear opened no settings page:\n" << p.lastReport.text;
     r = p.lastReport;
     EXPECT_NE (r.withName ("global settings"), nullptr);
@@ -448,6 +448,8 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
     EXPECT_EQ (rowValue (again.lastReport, "Rows"), "7") << "rows kept";
     EXPECT_TRUE (databaseShown (again.lastReport).endsWith ("default.db")) << databaseShown (again.lastReport);
     s.shot ("restarted-settings");
+    ASSERT_TRUE (again.clickOn ("GlobalSettings"));
+    EXPECT_TRUE (again.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr; }, 8000));
 
     ASSERT_TRUE (again.quitByCloseButton (20000, error)) << error;
     juce::ignoreUnused (firstPicture);
@@ -668,7 +670,9 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         };
 
         volumeText = valueAfterWheel ("Volume", -2);
+        p->settle (2000);   // the value popup of a wheel gesture closes after a second
         tuneText = valueAfterWheel ("Tune", 2);
+        p->settle (2000);
         EXPECT_TRUE (volumeText.containsAnyOf ("0123456789")) << "the volume shows no value: " << volumeText;
         EXPECT_TRUE (tuneText.containsAnyOf ("0123456789")) << "the tuning shows no value: " << tuneText;
         ASSERT_TRUE (p->clickOn ("AutoListen"));
