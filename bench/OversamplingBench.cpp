@@ -4,13 +4,17 @@
 // Beside each figure, JUCE's own juce::dsp::Oversampling doing the same factor with the same
 // kind of filter (polyphase IIR half-band stages, equiripple half-band FIR; maximum quality)
 // on the same signal, in the same run, in float and in double. The heap allocations on the
-// processing thread are counted (limit 0).
+// processing thread are counted (limit 0). The same again for a whole chain element (its
+// float-buffer path: both sampler locks, the modulation fill, the conversion of the buffer
+// into frames and back, the dry path at a dry level of 0.5 and an empty kernel).
 
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include "AllocationCounter.h"   // the test program's counter (tests/support)
 #include "MultiOverSampler.h"
+#include "MultiFXChainElement.h"
+#include <functional>
 
 namespace
 {
@@ -54,25 +58,15 @@ namespace
         juce::AudioBuffer<Sample> buffer;
     };
 
-    void compare (benchmark::State& state, double ratio, double mode, juce::dsp::Oversampling<float>::FilterType juceType, int juceStages)
+    /** Times ours (a block of float channels processed in place) beside JUCE's oversampling
+        of the same factor and kind on the same signal. */
+    void compareWith (benchmark::State& state, const std::function<void (juce::AudioBuffer<float>&)>& ours,
+                      int latency, juce::dsp::Oversampling<float>::FilterType juceType, int juceStages)
     {
-        MultiOverSampler sampler;
-        sampler.setTaps (16);
-        sampler.setRatio (ratio);
-        sampler.setMode (mode);
-        MultiOverSampler::Renderer renderer (&sampler);
-        renderer.reserve (blockSize);
-        sampler.setSampleRate (hostRate);
-
-        FrameBlock host, high, back;
-        host.reserve (blockSize);
-        back.reserve (blockSize);
-        high.reserve (blockSize * sampler.getFactor());
-
         JuceOversampler<float> juceFloat (juceStages, juceType);
         JuceOversampler<double> juceDouble (juceStages, juceType);
 
-        juce::AudioBuffer<float> signal (2, blockSize), ours (2, blockSize);
+        juce::AudioBuffer<float> signal (2, blockSize), oursBuffer (2, blockSize);
         double oursMs = 0.0, juceMs = 0.0, juceDoubleMs = 0.0;
         std::size_t allocations = 0;
         int block = 0;
@@ -80,15 +74,12 @@ namespace
         for (auto _ : state)
         {
             fillSignal (signal, block++);
-            ours.makeCopyOf (signal, true);
+            oursBuffer.makeCopyOf (signal, true);
 
             auto start = juce::Time::getMillisecondCounterHiRes();
             {
                 testing_support::ScopedAllocationCount count;
-                host.fromChannels (ours.getReadPointer (0), ours.getReadPointer (1), blockSize);
-                renderer.processUp (host, high);
-                renderer.processDown (high, back);
-                back.toChannels (ours.getWritePointer (0), ours.getWritePointer (1));
+                ours (oursBuffer);
                 allocations += count.count();
             }
             const auto oursOnce = juce::Time::getMillisecondCounterHiRes() - start;
@@ -114,10 +105,48 @@ namespace
         state.counters["allocations"] = (double) allocations;
         state.SetLabel ((juce::String (oursUs, 2) + " us per block vs JUCE " + juce::String (juceUs, 2) + " us (float), "
                           + juce::String (juceDoubleUs, 2) + " us (double); latency "
-                          + juce::String (sampler.getLatency()) + " vs JUCE " + juce::String (juceFloat.oversampling.getLatencyInSamples(), 1)
+                          + juce::String (latency) + " vs JUCE " + juce::String (juceFloat.oversampling.getLatencyInSamples(), 1)
                           + " host frames; "
                           + juce::String ((juce::int64) allocations) + " allocations (limit 0) "
                           + (allocations == 0 ? "ok" : "OVER")).toStdString());
+    }
+
+    /** The sampler's renderer alone. */
+    void compare (benchmark::State& state, double ratio, double mode, juce::dsp::Oversampling<float>::FilterType juceType, int juceStages)
+    {
+        MultiOverSampler sampler;
+        sampler.setTaps (16);
+        sampler.setRatio (ratio);
+        sampler.setMode (mode);
+        MultiOverSampler::Renderer renderer (&sampler);
+        renderer.reserve (blockSize);
+        sampler.setSampleRate (hostRate);
+
+        FrameBlock host, high, back;
+        host.reserve (blockSize);
+        back.reserve (blockSize);
+        high.reserve (blockSize * sampler.getFactor());
+
+        compareWith (state, [&] (juce::AudioBuffer<float>& ours)
+        {
+            host.fromChannels (ours.getReadPointer (0), ours.getReadPointer (1), blockSize);
+            renderer.processUp (host, high);
+            renderer.processDown (high, back);
+            back.toChannels (ours.getWritePointer (0), ours.getWritePointer (1));
+        }, sampler.getLatency(), juceType, juceStages);
+    }
+
+    /** A whole chain element (empty kernel) on its float-buffer path. */
+    void compareElement (benchmark::State& state, double ratio, double mode, juce::dsp::Oversampling<float>::FilterType juceType, int juceStages)
+    {
+        MultiFXChainElement element;
+        element.getOversampler().setRatio (ratio);
+        element.getOversampler().setMode (mode);
+        element.getDryLevel().setValue (0.5, nullptr);
+        element.prepareToPlay (hostRate, blockSize);
+
+        compareWith (state, [&] (juce::AudioBuffer<float>& ours) { element.process (ours); },
+                     element.getOversamplingLatency(), juceType, juceStages);
     }
 
     void oversampleHalfBand4x (benchmark::State& state)
@@ -129,7 +158,19 @@ namespace
     {
         compare (state, 1.0, 1.0, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, 1);
     }
+
+    void oversampleElementHalfBand4x (benchmark::State& state)
+    {
+        compareElement (state, 2.0, 0.0, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, 2);
+    }
+
+    void oversampleElementFir2x (benchmark::State& state)
+    {
+        compareElement (state, 1.0, 1.0, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, 1);
+    }
 }
 
 BENCHMARK (oversampleHalfBand4x)->UseManualTime()->Iterations (3000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (oversampleFir2x)->UseManualTime()->Iterations (3000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (oversampleElementHalfBand4x)->UseManualTime()->Iterations (3000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (oversampleElementFir2x)->UseManualTime()->Iterations (3000)->Unit (benchmark::kMicrosecond);

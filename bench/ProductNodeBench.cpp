@@ -10,38 +10,13 @@
 #include "AllocationCounter.h"   // the test program's counter (tests/support)
 #include "BenchAudioFiles.h"
 #include "KestreloNode.h"
+#include "ScratchUserFolder.h"
 
 namespace
 {
     constexpr double deviceRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr int numPlaybacks = 3;
-
-    /** Points the user folder at a temporary one while it lives: the node's model opens the
-        default library there, never the user's own. */
-    struct ScratchUserFolder
-    {
-        ScratchUserFolder()
-        {
-            if (const char* old = std::getenv ("MORV_USER_DATA_DIR"))
-                previous = old;
-
-            setenv ("MORV_USER_DATA_DIR", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~ScratchUserFolder()
-        {
-            if (previous.isNotEmpty())
-                setenv ("MORV_USER_DATA_DIR", previous.toRawUTF8(), 1);
-            else
-                unsetenv ("MORV_USER_DATA_DIR");
-
-            folder.deleteRecursively();
-        }
-
-        juce::File folder { juce::File::createTempFile ("kestrelo-bench-user") };
-        juce::String previous;
-    };
 
     void productNodeThreePreviews (benchmark::State& state)
     {
@@ -66,7 +41,7 @@ namespace
             }
         }
 
-        ScratchUserFolder userFolder;
+        bench::ScratchUserFolder userFolder;
         KestreloNode node;
 
         // Prepared as the frame prepares it: the player, then the port for the block.

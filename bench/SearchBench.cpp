@@ -17,6 +17,8 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <vector>
 #include "Kestrelo.h"
@@ -357,20 +359,56 @@ namespace
 
     /** Delivers messages until done holds and then for settleMs more, timing each drain of
         the message queue; the longest drain in ms. */
+    /** The CPU time the calling thread has used, in ms. */
+    double threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+    }
+
+    /** The time the calling thread has waited for a CPU while it could run, in ms (Linux). */
+    double threadRunQueueMs()
+    {
+        unsigned long long onCpu = 0, waiting = 0;
+
+        if (auto* f = std::fopen ("/proc/thread-self/schedstat", "r"))
+        {
+            if (std::fscanf (f, "%llu %llu", &onCpu, &waiting) != 2)
+                waiting = 0;
+
+            std::fclose (f);
+        }
+
+        return (double) waiting / 1.0e6;
+    }
+
+    /** The CPU time the message thread spent in the longest drain of the last longestDrain,
+        and the time it waited for a CPU meanwhile (a machine with more runnable threads than
+        cores puts it aside). */
+    double longestDrainCpuMs = 0.0, longestDrainQueuedMs = 0.0;
+
     double longestDrain (std::function<bool()> done, int settleMs = 30, int timeoutMs = 20000)
     {
         double longest = 0.0;
+        longestDrainCpuMs = longestDrainQueuedMs = 0.0;
         double settleUntil = 0.0;
         const auto end = nowMs() + timeoutMs;
 
         while (nowMs() < end)
         {
             const auto start = nowMs();
+            const auto cpuStart = threadCpuMs();
+            const auto queuedStart = threadRunQueueMs();
             const bool dispatched = juce::dispatchNextMessageOnSystemQueue (true);
             const auto after = nowMs();
 
-            if (dispatched)
-                longest = juce::jmax (longest, after - start);
+            if (dispatched && after - start > longest)
+            {
+                longest = after - start;
+                longestDrainCpuMs = threadCpuMs() - cpuStart;
+                longestDrainQueuedMs = threadRunQueueMs() - queuedStart;
+            }
 
             if (done())
             {
@@ -400,6 +438,7 @@ namespace
         auto& grid = model.getTagGrit();
         auto* wav = model.findTypeFilter ("WAV file");
         std::vector<double> drains, changes, later, firstRows;
+        double worstLaterCpuMs = 0.0, worstLaterQueuedMs = 0.0;
         bool flip = false;
 
         for (auto _ : state)
@@ -434,6 +473,13 @@ namespace
 
             const double drainMs = longestDrain (finished);
             const double longest = juce::jmax (changeMs, drainMs);
+
+            if (later.empty() || drainMs > *std::max_element (later.begin(), later.end()))
+            {
+                worstLaterCpuMs = longestDrainCpuMs;
+                worstLaterQueuedMs = longestDrainQueuedMs;
+            }
+
             changes.push_back (changeMs);
             later.push_back (drainMs);
             drains.push_back (longest);
@@ -458,7 +504,9 @@ namespace
 
         state.SetLabel ((juce::String ("longest drain ") + juce::String (worst, 3) + " ms (limit 8 ms; the change itself "
                           + juce::String (state.counters["change_ms"].value, 1) + " ms, later drains "
-                          + juce::String (state.counters["later_ms"].value, 1) + " ms) "
+                          + juce::String (state.counters["later_ms"].value, 1) + " ms, of it on the CPU "
+                          + juce::String (worstLaterCpuMs, 1) + " ms, waiting for a CPU "
+                          + juce::String (worstLaterQueuedMs, 1) + " ms) "
                           + (change == Change::searchText && ! firstRows.empty()
                                ? "first key to first row " + juce::String (median (firstRows), 1) + " ms (median) " : juce::String())
                           + (worst < 8.0 ? "ok" : "OVER")).toStdString());

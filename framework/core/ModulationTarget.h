@@ -121,6 +121,19 @@ public:
     bool getConnectionKindFlagB() const noexcept         { return connectionKindB; }
     void setConnectionKindFlags (bool a, bool b) noexcept { connectionKindA = a; connectionKindB = b; }
 
+    /** How the per-sample values of the target are formed from its links: an additive target
+        adds its base value to the processing value (else multiplies them), a summing one adds
+        each link's depth times its signal (else scales by it), over the modulation range. */
+    bool isAdditive() const noexcept                     { return additive; }
+    bool sumsConnections() const noexcept                { return summing; }
+    float getModulationRange() const noexcept            { return modulationRange; }
+    void setModulationKind (bool isAdditiveTarget, bool sumsItsConnections, float range) noexcept
+    {
+        additive = isAdditiveTarget;
+        summing = sumsItsConnections;
+        modulationRange = range;
+    }
+
 protected:
     /** Stores the processing value (message thread). Values beyond the float range are
         stored as the largest float of their sign. */
@@ -138,6 +151,8 @@ private:
     float rangeValues[3] = { -1.0f, 1.0f, 1.0f };
     std::unique_ptr<juce::XmlElement> storedModulations;
     bool connectionKindA = true, connectionKindB = true;
+    bool additive = false, summing = false;
+    float modulationRange = 1.0f;
 
     static_assert (std::atomic<float>::is_always_lock_free, "the audio thread reads the processing value");
 

@@ -4,6 +4,7 @@
 #include "GrandelTreeItemDragAndDropComponent.h"
 #include "IconButton.h"
 #include "MorvHistory.h"
+#include "MuteSoloButton.h"
 #include "NamableObjectLabel.h"
 #include "ParameterSlider.h"
 #include "TarrowLook.h"
@@ -11,11 +12,9 @@
 ModulationSourceGUI::ModulationSourceGUI (ModulationSource* s)
     : AudioItemComp (s),
       iconButton (std::make_unique<IconButton> (s != nullptr ? s->getIconName() : juce::String ("start"))),
-      nameLabel (std::make_unique<NamableObjectLabel> (s)),
       source (s)
 {
-    nameLabel->setRepaintsOnMouseActivity (true);
-    addAndMakeVisible (*nameLabel);
+    label->setRepaintsOnMouseActivity (true);
 
     addAndMakeVisible (*iconButton);
     iconButton->addListener (this);
@@ -72,7 +71,7 @@ void ModulationSourceGUI::handleMouseUp (const juce::MouseEvent& event)
     auto* s = source.get();
 
     if (s == nullptr
-         || (event.eventComponent != this && event.eventComponent != nameLabel.get())
+         || (event.eventComponent != this && event.eventComponent != label.get())
          || event.getDistanceFromDragStart() != 0
          || ! event.mods.isRightButtonDown())
         return;
@@ -109,11 +108,13 @@ void ModulationSourceGUI::paint (juce::Graphics& g)
 
     auto* look = TarrowLook::getInstance();
     look->fillRoundedBox (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), look->baseColour);
+    paintHighlight (g);
 }
 
 void ModulationSourceGUI::paintOverChildren (juce::Graphics& g)
 {
     auto* s = source.get();
+    paintDropZones (g);
 
     if (s != nullptr && s->isAnyConnectionHighlighted())
     {
@@ -125,13 +126,30 @@ void ModulationSourceGUI::paintOverChildren (juce::Graphics& g)
 
 void ModulationSourceGUI::resized()
 {
-    const int h = getHeight();
+    // icon | name | mute | solo | delete, the buttons square; drops go to the upper or the
+    // lower half as in every item row.
+    const int w = getWidth(), h = getHeight();
+    getDropBeforeZone().area = { 0, 0, w, h / 2 };
+    getDropAfterZone().area = { 0, h / 2, w, h - h / 2 };
+
     iconButton->setBounds (0, 0, h, h);
-    nameLabel->setBounds (h, 0, juce::jmax (0, getWidth() - h), h);
+    label->setBounds (h, 0, juce::jmax (0, w - 4 * h), h);
+    getMuteButton().setBounds (w - 3 * h, 0, h, h);
+    getSoloButton().setBounds (w - 2 * h, 0, h, h);
+    getDeleteButton().setBounds (w - h, 0, h, h);
 }
 
 void ModulationSourceGUI::buttonClicked (juce::Button* button)
 {
+    if (button == &getDeleteButton())
+    {
+        // The plain row's removal would leave the source's links behind.
+        if (auto* s = source.get(); s != nullptr && s->canBeRemoved())
+            removeSource();
+
+        return;
+    }
+
     if (button != iconButton.get())
     {
         AudioItemComp::buttonClicked (button);

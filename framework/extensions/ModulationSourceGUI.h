@@ -6,9 +6,11 @@ class ModulationSource;
 class IconButton;
 class NamableObjectLabel;
 
-/** The row of one modulation source: its icon button and its name. Sources are dragged from
-    here onto parameters; hovering the row lights up every link of the source, a right click
-    offers "remove", and the icon brings the source's context editor forward.
+/** The row of one modulation source: its icon button, its name, mute and solo buttons and a
+    delete button. Sources are dragged from here onto parameters; hovering the row lights up
+    every link of the source, a right click offers "remove" (as does the delete button: the
+    source's links go with it, in one step), and the icon brings the source's context editor
+    forward.
 
     The row holds the source weakly and does nothing once it is gone.
 */
@@ -22,7 +24,7 @@ public:
     ModulationSource* getSource() const;
 
     IconButton& getIconButton() noexcept                 { return *iconButton; }
-    NamableObjectLabel& getNameLabel() noexcept          { return *nameLabel; }
+    NamableObjectLabel& getNameLabel() noexcept          { return getLabel(); }
 
     //==============================================================================
     /** Light up (or dim) the source's links. */
@@ -57,7 +59,6 @@ private:
     void removeSource();
 
     std::unique_ptr<IconButton> iconButton;
-    std::unique_ptr<NamableObjectLabel> nameLabel;
     juce::WeakReference<ModulationSource> source;
     RowMouse rowMouse { *this };
 

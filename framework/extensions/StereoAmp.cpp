@@ -41,9 +41,12 @@ namespace
 }
 
 StereoAmp::StereoAmp()
-    : midGain (std::make_unique<SimpleParameter> ("mid", 0.0, 2.0, 1.0)),
-      sideGain (std::make_unique<SimpleParameter> ("side", 0.0, 2.0, 1.0))
 {
+    volume = static_cast<DBParameter*> (addParameter (new DBParameter ("volume", -48.0, 12.0, 0.0)));
+    pan = static_cast<SimpleParameter*> (addParameter (new SimpleParameter ("pan", -1.0, 1.0, 0.0)));
+    midGain = static_cast<SimpleParameter*> (addParameter (new SimpleParameter ("mid", 0.0, 2.0, 1.0)));
+    sideGain = static_cast<SimpleParameter*> (addParameter (new SimpleParameter ("side", 0.0, 2.0, 1.0)));
+
     percentText.attachTo (*midGain);
     percentText.attachTo (*sideGain);
 }
@@ -69,16 +72,11 @@ StereoAmp::Values StereoAmp::Values::of (Parameter& parameter, double constantVa
     return v;
 }
 
-juce::Array<Parameter*> StereoAmp::getParameters()
-{
-    return { &volume, &pan, midGain.get(), sideGain.get() };
-}
-
 void StereoAmp::processBlock (FrameBlock& block, FrameBlock::Frame*)
 {
     process (block,
-             Values::of (volume, volume.getGain()),
-             Values::of (pan, pan.getValue()),
+             Values::of (*volume, volume->getGain()),
+             Values::of (*pan, pan->getValue()),
              Values::of (*midGain, midGain->getValue()),
              Values::of (*sideGain, sideGain->getValue()));
 }

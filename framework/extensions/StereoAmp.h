@@ -1,9 +1,8 @@
 #pragma once
 
-#include "FrameBlock.h"
+#include "MultiFXChainElement.h"
+#include "MultiFXChainElemtentManager.h"
 #include "DBParameter.h"
-#include "SimpleParameter.h"
-#include "PercentTextConverter.h"
 
 /** The framework's stereo amplifier: per frame, mid and side gain, balance and output gain.
 
@@ -21,14 +20,21 @@
     is stretched over the block, each value held for its share of frames, and never read past
     its count.
 
-    Parameters: "volume" (dB, -48 to +12, 0), "pan" (-1 to 1, 0), "mid" and "side" (0 to 2,
-    1, shown in percent).
+    Parameters (in the element's "parameters" list, all four modulation targets): "volume"
+    (dB, -48 to +12, 0), "pan" (-1 to 1, 0), "mid" and "side" (0 to 2, 1, shown in percent).
 */
-class StereoAmp
+class StereoAmp : public MultiFXChainElement
 {
 public:
     StereoAmp();
-    ~StereoAmp();
+    ~StereoAmp() override;
+
+    /** The amplifier's factory ("stereo amp"). */
+    class Factory : public MultiFXChainElementFactoryT<StereoAmp>
+    {
+    public:
+        Factory() : MultiFXChainElementFactoryT<StereoAmp> ("stereo amp") {}
+    };
 
     /** Per-frame values of one parameter: count values from data, or the constant when
         count is 0. */
@@ -43,24 +49,25 @@ public:
     };
 
     /** The amplifier's kernel on a block of frames; modulation is not used. */
-    void processBlock (FrameBlock& block, FrameBlock::Frame* modulation);
+    void processBlock (FrameBlock& block, FrameBlock::Frame* modulation) override;
+
+    using MultiFXChainElement::process;
 
     /** The law on every frame of block with the given values. */
     static void process (FrameBlock& block, const Values& volume, const Values& pan,
                          const Values& mid, const Values& side) noexcept;
 
-    DBParameter& getVolumeParameter() noexcept           { return volume; }
-    SimpleParameter& getPanParameter() noexcept          { return pan; }
+    DBParameter& getVolumeParameter() noexcept           { return *volume; }
+    SimpleParameter& getPanParameter() noexcept          { return *pan; }
     SimpleParameter& getMidGainParameter() noexcept      { return *midGain; }
     SimpleParameter& getSideGainParameter() noexcept     { return *sideGain; }
 
-    /** The four parameters in the order volume, pan, mid, side (the modulation targets). */
-    juce::Array<Parameter*> getParameters();
-
 private:
-    DBParameter volume { "volume", -48.0, 12.0, 0.0 };
-    SimpleParameter pan { "pan", -1.0, 1.0, 0.0 };
-    std::unique_ptr<SimpleParameter> midGain, sideGain;
+    // Owned by the element's parameter list.
+    DBParameter* volume = nullptr;
+    SimpleParameter* pan = nullptr;
+    SimpleParameter* midGain = nullptr;
+    SimpleParameter* sideGain = nullptr;
     PercentTextConverter percentText;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (StereoAmp)

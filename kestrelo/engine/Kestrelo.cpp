@@ -489,14 +489,7 @@ void Kestrelo::selectionChanged (juce::ModifierKeys modifiers, bool force)
     // Without a selection the results lock is not needed: the worker may hold it while it
     // takes a batch of rows.
     if (! results.getSelectedRows().isEmpty())
-    {
-        const juce::ScopedLock sl (results.getLock());
-        const auto& rows = results.getSelectedRows();
-
-        for (int i = rows.size(); --i >= 0;)
-            if (auto* item = results.getItem (rows[i]))
-                selectedIds.add (item->getId());
-    }
+        results.fillSelectedIds (selectedIds);
 
     // The result set also tells of every batch of rows a search brings; only a change of the
     // selection itself is handled.

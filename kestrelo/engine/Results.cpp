@@ -5,78 +5,132 @@
 #include <unordered_set>
 
 //==============================================================================
-RetiredItems::RetiredItems() = default;
+RetiredItems::RetiredItems()
+    : juce::Thread ("kestrelofreeing")
+{
+}
 
 RetiredItems::~RetiredItems()
 {
-    stopTimer();
     deleteAll();
+    masterReference.clear();
 }
 
-void RetiredItems::retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& items, juce::HashMap<int, TaggedItem*>& itemsById)
+void RetiredItems::retire (ItemList& items, IdMap& itemsById)
 {
     if (items.isEmpty() && itemsById.size() == 0)
         return;
 
-    // Each item lies somewhere else in memory: fetching a few ahead lets those reads overlap
-    // instead of waiting for each one in turn (a large set is visited many times faster).
-    constexpr int ahead = 16;
     const int n = items.size();
 
-    for (int i = 0; i < n; ++i)
+    if (n == itemsById.size())
     {
-        if (i + ahead < n)
-            items.getUnchecked (i + ahead)->prefetchWeakReferences();
+        // Every item is in the map: only the few that ever handed out a weak reference are
+        // visited now.
+        TaggedItem::detachWeakReferencesOfItemsIn (itemsById);
+    }
+    else
+    {
+        // An item that is not in the map (a second item of one id) cannot be found by it:
+        // cut every item's references. Each item lies somewhere else in memory; fetching a
+        // few ahead lets those reads overlap instead of waiting for each one in turn.
+        constexpr int ahead = 16;
 
-        items.getUnchecked (i)->detachWeakReferences();
+        for (int i = 0; i < n; ++i)
+        {
+            if (i + ahead < n)
+                items.getUnchecked (i + ahead)->prefetchWeakReferences();
+
+            items.getUnchecked (i)->detachWeakReferences();
+        }
     }
 
-    waiting.addArray (items);
-    items.clear (false);
+    auto* retired = held.add (new Retired());
+    retired->items.swapWith (items);
+    retired->map.swapWith (itemsById);
+    retired->generation = ++nextGeneration;
+    numWaiting += n;
 
-    auto* map = maps.add (new juce::HashMap<int, TaggedItem*> (101));
-    map->swapWith (itemsById);
+    // Messages are delivered in the order they were posted: when this one arrives, every
+    // change message an item posted before it left the set has been delivered.
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<RetiredItems> (this), generation = retired->generation]
+    {
+        if (auto* self = weak.get())
+            self->release (generation);
+    });
+}
 
-    if (! isTimerRunning())
-        startTimer (intervalMs);
+void RetiredItems::release (juce::uint32 generation)
+{
+    {
+        const juce::ScopedLock sl (lock);
+
+        while (! held.isEmpty() && held.getFirst()->generation <= generation)
+            released.add (held.removeAndReturn (0));
+    }
+
+    if (! isThreadRunning())
+        startThread (juce::Thread::Priority::low);
+    else
+        notify();
+}
+
+void RetiredItems::run()
+{
+    while (! threadShouldExit())
+    {
+        if (isBusy != nullptr && isBusy())
+        {
+            wait (5);
+            continue;
+        }
+
+        Retired* next = nullptr;
+
+        {
+            const juce::ScopedLock sl (lock);
+            next = released.getLast();
+        }
+
+        if (next == nullptr)
+        {
+            wait (-1);
+            continue;
+        }
+
+        // The newest items first, from the end, a piece at a time: a search that starts
+        // meanwhile is not slowed down for long.
+        const int count = juce::jmin (1024, next->items.size());
+
+        for (int i = 0; i < count; ++i)
+            delete next->items.getUnchecked (next->items.size() - 1 - i);
+
+        next->items.removeLast (count, false);
+        numWaiting -= count;
+
+        if (next->items.isEmpty())
+        {
+            // The map only points at the deleted items.
+            const juce::ScopedLock sl (lock);
+            released.removeObject (next, true);
+        }
+    }
 }
 
 void RetiredItems::deleteAll()
 {
-    waiting.clear (true);
-    maps.clear (true);
-}
+    stopThread (-1);
 
-bool RetiredItems::deleteSome()
-{
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    auto spent = [start] { return juce::Time::getMillisecondCounterHiRes() - start; };
+    released.addArray (held);
+    held.clear (false);
 
-    // Each item leaves its map as it is deleted, so that no map ever has to free all its
-    // entries at once.
-    while (! waiting.isEmpty() && spent() < budgetMs)
+    for (auto* retired : released)
     {
-        for (int i = juce::jmin (256, waiting.size()); --i >= 0;)
-        {
-            const int id = waiting.getLast()->getId();
-
-            for (auto* map : maps)
-                map->remove (id);
-
-            waiting.removeLast();
-        }
+        numWaiting -= retired->items.size();
+        retired->items.clear (true);
     }
 
-    if (waiting.isEmpty() && spent() < budgetMs)
-        maps.clear (true);
-
-    return ! waiting.isEmpty() || ! maps.isEmpty();
-}
-
-void RetiredItems::timerCallback()
-{
-    if (! deleteSome())
-        stopTimer();
+    released.clear (true);
 }
 
 //==============================================================================
@@ -84,6 +138,7 @@ Results::Results (Kestrelo& m)
     : juce::Thread ("kestreloresaultsthread"), model (m)
 {
     workerDone.signal();
+    retired.isBusy = [this] { return isThreadRunning(); };
 }
 
 Results::~Results()
@@ -162,8 +217,8 @@ void Results::startSearch()
 {
     stopSearch();
 
-    // The old items leave the set at once; they are retired (which visits every one of them)
-    // only once the new worker is on its way.
+    // The old items leave the set at once; they are retired once the new worker is on its
+    // way.
     juce::OwnedArray<TaggedItem, juce::CriticalSection> oldItems;
     juce::HashMap<int, TaggedItem*> oldItemsById (101);
     takeItems (oldItems, oldItemsById);
@@ -231,32 +286,45 @@ void Results::selectAll()
     updateSelectedItems();
 }
 
-juce::Array<TaggedItem*> Results::getSelectedItems()
+template <typename Function>
+void Results::forEachSelectedItem (Function&& function)
 {
-    juce::Array<TaggedItem*> result;
+    // One lock for the whole pass (items[row] would take it for every row); from the last
+    // selected row to the first.
     const juce::ScopedLock sl (getLock());
-    result.ensureStorageAllocated (juce::jmin (selectedRows.size(), items.size()));
+    auto* const* data = items.begin();
+    const int numItems = items.size();
 
     for (int r = selectedRows.getNumRanges(); --r >= 0;)
     {
-        const auto range = selectedRows.getRange (r);
+        const auto range = selectedRows.getRange (r).getIntersectionWith ({ 0, numItems });
 
         for (int row = range.getEnd(); --row >= range.getStart();)
-            if (auto* item = getItemUnlocked (row))
-                result.add (item);
+            if (auto* item = data[row])
+                function (item);
     }
+}
 
+juce::Array<TaggedItem*> Results::getSelectedItems()
+{
+    juce::Array<TaggedItem*> result;
+    result.ensureStorageAllocated (selectedRows.size());
+    forEachSelectedItem ([&result] (TaggedItem* item) { result.add (item); });
     return result;
 }
 
 juce::Array<int> Results::getSelectedIds()
 {
     juce::Array<int> ids;
-
-    for (auto* item : getSelectedItems())
-        ids.add (item->getId());
-
+    fillSelectedIds (ids);
     return ids;
+}
+
+void Results::fillSelectedIds (juce::Array<int>& ids)
+{
+    ids.clearQuick();
+    ids.ensureStorageAllocated (selectedRows.size());
+    forEachSelectedItem ([&ids] (TaggedItem* item) { ids.add (item->getId()); });
 }
 
 void Results::deleteSelected (juce::Component* component)

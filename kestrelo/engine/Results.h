@@ -12,42 +12,60 @@
 
 class Kestrelo;
 
-/** Deletes items that have left the result set on the message thread, from a timer and for
-    at most a few milliseconds per tick, so that emptying a large set never holds the message
-    thread up for long and input is read between the ticks (JUCE on Linux delivers every
-    queued message before it reads input, so chained messages alone would not let it in).
+/** Deletes the items that have left the result set, on a thread of its own
+    ("kestrelofreeing"), so that emptying a large set never holds the message thread up: at
+    250,000 items the destructors take tens of milliseconds, and freeing the large blocks of
+    a set after its many small ones makes the allocator sort every small free block at once.
+
+    The weak references of items that ever handed one out are cut at once, on the message
+    thread; the other items cannot be reached once they have left the set. They are handed to
+    the thread only after every message posted before they were retired has been delivered,
+    so no change message of theirs is still on its way. While the set's search runs the thread
+    waits (both would take and give memory from the same heap).
 */
-class RetiredItems : private juce::Timer
+class RetiredItems : private juce::Thread
 {
 public:
     RetiredItems();
     ~RetiredItems() override;
 
-    /** Takes the items (their weak references are cut at once) and the map of their ids. */
+    /** Takes the items and the map of their ids. The weak references of the items are cut
+        at once; the items are deleted later. */
     void retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& items, juce::HashMap<int, TaggedItem*>& itemsById);
 
     /** Deletes every retired item now. */
     void deleteAll();
 
     /** The number of items still waiting to be deleted. */
-    int getNumWaiting() const noexcept                   { return waiting.size(); }
+    int getNumWaiting() const noexcept                   { return numWaiting.load(); }
 
-    /** The longest time one tick spends deleting, in milliseconds. */
-    static constexpr double budgetMs = 2.0;
-
-    /** The milliseconds from one tick to the next. They must well exceed the budget: JUCE's
-        timer thread posts a tick that is due at once, and a tick posted while the message
-        loop is still busy runs in the same pass, before any input. */
-    static constexpr int intervalMs = 10;
-
-    /** Deletes items (and maps) for at most budgetMs; true when some are left. */
-    bool deleteSome();
+    /** When set and true, the thread deletes nothing (the set's search is running). */
+    std::function<bool()> isBusy;
 
 private:
-    void timerCallback() override;
+    using ItemList = juce::OwnedArray<TaggedItem, juce::CriticalSection>;
+    using IdMap = juce::HashMap<int, TaggedItem*>;
 
-    juce::OwnedArray<TaggedItem> waiting;
-    juce::OwnedArray<juce::HashMap<int, TaggedItem*>> maps;
+    /** The items and map of one retire. */
+    struct Retired
+    {
+        ItemList items;
+        IdMap map { 101 };
+        juce::uint32 generation = 0;
+    };
+
+    void release (juce::uint32 generation);
+    void run() override;
+
+    juce::OwnedArray<Retired> held;        // message thread: until their marker arrives
+    juce::uint32 nextGeneration = 0;
+
+    juce::CriticalSection lock;
+    juce::OwnedArray<Retired> released;    // for the thread
+    std::atomic<int> numWaiting { 0 };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (RetiredItems)
+    JUCE_DECLARE_NON_COPYABLE (RetiredItems)
 };
 
 /** The result set of the current search: the found files as TaggedItems with the ids of
@@ -100,6 +118,9 @@ public:
 
     /** The ids of getSelectedItems, in the same order. */
     juce::Array<int> getSelectedIds();
+
+    /** Fills the array with getSelectedIds (keeping its storage). */
+    void fillSelectedIds (juce::Array<int>& ids);
 
     /** Marks the files of the selected rows deleted, as the undo step "delete tagged items"
         of the component's history (at once without a history). */
@@ -182,6 +203,10 @@ private:
                     juce::HashMap<int, TaggedItem*>& oldItemsById);
     void startWorker();
     TaggedItem* getItemUnlocked (int row) const          { return items[row]; }
+
+    /** Calls the function with the item of every selected row, under the results lock. */
+    template <typename Function>
+    void forEachSelectedItem (Function&& function);
 
     static int busyHandler (void* results, int attempts);
     static int progressHandler (void* results);

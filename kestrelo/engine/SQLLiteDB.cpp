@@ -173,13 +173,14 @@ int SQLLiteDB::queryInt (const juce::String& sqlText)
     return value;
 }
 
-bool SQLLiteDB::readRow (const juce::String& sqlText, const juce::Array<juce::var>& values, juce::StringArray& row)
+int SQLLiteDB::readRows (const juce::String& sqlText, const juce::Array<juce::var>& values,
+                         const std::function<void (const juce::StringArray&)>& onRow, int maxRows)
 {
     const auto path = getFilePath();
     const juce::ScopedLock sl (readLock);
 
     if (path.isEmpty())
-        return false;
+        return -1;
 
     // The file must be there: the read never makes one, and a file put in the place of the
     // one the connection was opened on needs a connection of its own.
@@ -189,7 +190,7 @@ bool SQLLiteDB::readRow (const juce::String& sqlText, const juce::Array<juce::va
     if (fileId == 0)
     {
         closeReadConnection();
-        return false;
+        return -1;
     }
 
     if (readConnection != nullptr && (path != readPath || fileId != readFileId))
@@ -200,7 +201,7 @@ bool SQLLiteDB::readRow (const juce::String& sqlText, const juce::Array<juce::va
         if (sqlite3_open_v2 (path.toRawUTF8(), &readConnection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         {
             closeReadConnection();
-            return false;
+            return -1;
         }
 
         sqlite3_busy_timeout (readConnection, SQLiteConnection::getBusyTimeout());
@@ -219,7 +220,7 @@ bool SQLLiteDB::readRow (const juce::String& sqlText, const juce::Array<juce::va
         {
             sqlite3_finalize (readStatement);
             readStatement = nullptr;
-            return false;
+            return -1;
         }
 
         readStatementText = sqlText;
@@ -228,20 +229,30 @@ bool SQLLiteDB::readRow (const juce::String& sqlText, const juce::Array<juce::va
     sqlite3_clear_bindings (readStatement);
     SearchQuery { {}, values }.bindTo (readStatement);
 
-    const bool found = sqlite3_step (readStatement) == SQLITE_ROW;
+    int numRows = 0;
+    juce::StringArray row;
 
-    if (found)
+    while ((maxRows < 0 || numRows < maxRows) && sqlite3_step (readStatement) == SQLITE_ROW)
     {
         row.clearQuick();
 
         for (int i = 0; i < sqlite3_column_count (readStatement); ++i)
             row.add (SQLiteConnection::columnText (readStatement, i));
+
+        ++numRows;
+        onRow (row);
     }
 
     // Reset at once: an idle connection holds no read lock on the file.
     sqlite3_reset (readStatement);
-    return found;
+    return numRows;
 }
+
+bool SQLLiteDB::readRow (const juce::String& sqlText, const juce::Array<juce::var>& values, juce::StringArray& row)
+{
+    return readRows (sqlText, values, [&row] (const juce::StringArray& r) { row = r; }, 1) > 0;
+}
+
 
 void SQLLiteDB::closeReadConnection()
 {

@@ -112,6 +112,12 @@ public:
         path gets a fresh connection). Any thread may read. */
     bool readRow (const juce::String& sqlText, const juce::Array<juce::var>& values, juce::StringArray& row);
 
+    /** Reads the rows of a statement (at most maxRows, all when negative) the way readRow
+        reads one, handing each to onRow as texts (on the calling thread, with the read
+        connection's lock held). Answers the number of rows, or -1 when the read failed. */
+    int readRows (const juce::String& sqlText, const juce::Array<juce::var>& values,
+                  const std::function<void (const juce::StringArray&)>& onRow, int maxRows = -1);
+
     /** True when the (first) statement of the text compiles against the database. */
     bool probe (const juce::String& sqlText);
 

@@ -1,4 +1,5 @@
 #include "TaggedItem.h"
+#include <unordered_set>
 #include "Kestrelo.h"
 #include "SQLBatchStatement.h"
 #include "SQLiteConnection.h"
@@ -16,7 +17,91 @@ TaggedItem::TaggedItem (const TaggedItem& other)
     copyFrom (other);
 }
 
-TaggedItem::~TaggedItem() = default;
+namespace
+{
+    /** The living items that have handed out a weak reference. Made once and never deleted,
+        so that items deleted late in the program's end still find it. */
+    struct ItemsWithWeakReferences
+    {
+        juce::CriticalSection lock;
+        std::unordered_set<TaggedItem*> items;
+
+        static ItemsWithWeakReferences& get()
+        {
+            static auto* list = new ItemsWithWeakReferences();
+            return *list;
+        }
+    };
+}
+
+TaggedItem::WeakRefMaster::SharedRef TaggedItem::WeakRefMaster::getSharedPointer (TaggedItem* object)
+{
+    if (cut)
+        return *new SharedPointer (nullptr);
+
+    if (! handedOut)
+    {
+        auto& list = ItemsWithWeakReferences::get();
+        const juce::ScopedLock sl (list.lock);
+        list.items.insert (object);
+        handedOut = true;
+    }
+
+    if (shared == nullptr)
+        shared = *new SharedPointer (object);
+
+    return shared;
+}
+
+void TaggedItem::WeakRefMaster::clear() noexcept
+{
+    cut = true;
+
+    if (shared != nullptr)
+    {
+        shared->clearPointer();
+        shared = nullptr;
+    }
+}
+
+TaggedItem::~TaggedItem()
+{
+    if (masterReference.handedOut)
+    {
+        auto& list = ItemsWithWeakReferences::get();
+        const juce::ScopedLock sl (list.lock);
+        list.items.erase (this);
+    }
+}
+
+void TaggedItem::detachWeakReferencesOfItemsIn (const juce::HashMap<int, TaggedItem*>& itemsById)
+{
+    auto& list = ItemsWithWeakReferences::get();
+    const juce::ScopedLock sl (list.lock);
+
+    for (auto it = list.items.begin(); it != list.items.end();)
+    {
+        auto* item = *it;
+
+        if (itemsById[item->id] == item)
+        {
+            item->masterReference.clear();
+            item->masterReference.handedOut = false;
+            it = list.items.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+int TaggedItem::getNumItemsWithWeakReferences()
+{
+    auto& list = ItemsWithWeakReferences::get();
+    const juce::ScopedLock sl (list.lock);
+    return (int) list.items.size();
+}
 
 void TaggedItem::copyFrom (const TaggedItem& o)
 {
@@ -46,11 +131,72 @@ void TaggedItem::loadRow()
 
     if (m != nullptr && m->getDatabase() != nullptr
          && m->getDatabase()->readRow ("SELECT path,name,type FROM data WHERE id=?", { id }, row))
+        takeRow (row, 0);
+}
+
+void TaggedItem::takeRow (const juce::StringArray& row, int first)
+{
+    const auto& path = row[first];
+    file = path.isNotEmpty() && juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    setName (row[first + 1]);
+    type = row[first + 2];
+}
+
+void TaggedItem::loadRows (const juce::Array<TaggedItem*>& items)
+{
+    constexpr int batch = 64;
+
+    // One statement for every batch: a short batch repeats its first id.
+    static const juce::String sql = []
     {
-        const auto& path = row[0];
-        file = path.isNotEmpty() && juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-        setName (row[1]);
-        type = row[2];
+        juce::String text ("SELECT id,path,name,type FROM data WHERE id IN (?");
+
+        for (int i = 1; i < batch; ++i)
+            text << ",?";
+
+        return text + ")";
+    }();
+
+    juce::Array<TaggedItem*> pending;
+
+    for (auto* item : items)
+        if (item != nullptr && ! item->loaded && ! pending.contains (item))
+            pending.add (item);
+
+    auto* m = pending.isEmpty() ? nullptr : pending.getFirst()->getModel();
+
+    for (int start = 0; start < pending.size(); start += batch)
+    {
+        juce::HashMap<int, TaggedItem*> byId (batch * 2);
+        juce::Array<juce::var> ids;
+
+        for (int i = start; i < juce::jmin (start + batch, pending.size()); ++i)
+        {
+            auto* item = pending.getUnchecked (i);
+
+            // Items of another model, or a second item of an id, read their own rows.
+            if (m == nullptr || m->getDatabase() == nullptr || item->getModel() != m || byId.contains (item->id))
+            {
+                item->loadRow();
+                continue;
+            }
+
+            byId.set (item->id, item);
+            ids.add (item->id);
+            item->loaded = true;   // first: setting the name must not start another load
+        }
+
+        if (ids.isEmpty())
+            continue;
+
+        while (ids.size() < batch)
+            ids.add (ids.getFirst());
+
+        m->getDatabase()->readRows (sql, ids, [&byId] (const juce::StringArray& row)
+        {
+            if (auto* item = byId[row[0].getIntValue()])
+                item->takeRow (row, 1);
+        });
     }
 }
 

@@ -32,6 +32,10 @@ public:
     /** Reads path, name and type of the row through the database's read path. */
     void loadRow();
 
+    /** Loads the rows of the items that are not loaded yet as loadRow does, with one read
+        for up to 64 items (a screen of result rows). */
+    static void loadRows (const juce::Array<TaggedItem*>& items);
+
     /** Writes path and name into the item's row (found by its path unless a new file was
         handed to the item), or inserts a row for the file; then refreshes the search.
         Answers false, and tells the model's user, when the write was not stored. */
@@ -86,6 +90,18 @@ public:
     /** Asks the processor to fetch what detachWeakReferences reads, ahead of the call. */
     void prefetchWeakReferences() const noexcept         { __builtin_prefetch (&masterReference, 1); }
 
+    /** True once a weak reference to the item has been made. */
+    bool hasHandedOutWeakReferences() const noexcept     { return masterReference.handedOut; }
+
+    /** Cuts the weak references of those items of the map (id to item) that ever handed
+        one out. Items note their first weak reference in a list of their own, so this visits
+        only them, not every item of a large set: the others can be deleted later, in pieces,
+        since nothing can reach them any more once they have left the result set. */
+    static void detachWeakReferencesOfItemsIn (const juce::HashMap<int, TaggedItem*>& itemsById);
+
+    /** The number of living items that have handed out a weak reference (for tests). */
+    static int getNumItemsWithWeakReferences();
+
     /** The type text as stored, without loading the row. */
     const juce::String& getStoredType() const noexcept   { return type; }
 
@@ -129,6 +145,9 @@ public:
     };
 
 private:
+    /** Takes path, name and type from the texts of a row, from index first on. */
+    void takeRow (const juce::StringArray& row, int first);
+
     /** The filter of the item's file type and its handler when the handler takes the copy. */
     TaggedItemHandler* findHandlerFor (TaggedItem& copy);
 
@@ -140,7 +159,32 @@ private:
     double quality = 0.0;
     juce::WeakReference<Kestrelo> model;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (TaggedItem)
+    /** The item's weak-reference master (in the place of JUCE's): it notes the item in the
+        list of items with weak references when it hands out its first one, and lets go of
+        the shared pointer once it has cut it, so that deleting a cut item on another thread
+        touches nothing a weak reference still holds. References made after the cut answer
+        nullptr. */
+    struct WeakRefMaster
+    {
+        using SharedRef = juce::WeakReference<TaggedItem>::SharedRef;
+        using SharedPointer = juce::WeakReference<TaggedItem>::SharedPointer;
+
+        WeakRefMaster() = default;
+        ~WeakRefMaster()                                 { clear(); }
+
+        SharedRef getSharedPointer (TaggedItem* object);
+        void clear() noexcept;
+
+        SharedRef shared;
+        bool handedOut = false;
+        bool cut = false;
+
+        JUCE_DECLARE_NON_COPYABLE (WeakRefMaster)
+    };
+
+    WeakRefMaster masterReference;
+    friend class juce::WeakReference<TaggedItem>;
+
     JUCE_LEAK_DETECTOR (TaggedItem)
 };
 

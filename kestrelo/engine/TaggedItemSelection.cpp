@@ -104,19 +104,24 @@ void TaggedItemSelection::deselectAll()
 
 void TaggedItemSelection::setItems (const juce::Array<TaggedItem*>& newItems)
 {
-    juce::Array<TaggedItem*> ordered;
-    PointerSet newMembers;
-    ordered.ensureStorageAllocated (newItems.size());
-    newMembers.reset (newItems.size());
-
-    for (auto* item : newItems)
-        if (item != nullptr && newMembers.insert (item))
-            ordered.add (item);
-
-    if (ordered == items)
+    // The same items in the same order (the selection told again): nothing changes.
+    if (newItems == items)
         return;
 
-    items.swapWith (ordered);
-    members.swapWith (newMembers);
+    // The spare array and table are the ones of the selection before last: refilling them
+    // needs no new large blocks.
+    spareItems.clearQuick();
+    spareItems.ensureStorageAllocated (newItems.size());
+    spareMembers.reset (newItems.size());
+
+    for (auto* item : newItems)
+        if (item != nullptr && spareMembers.insert (item))
+            spareItems.add (item);
+
+    if (spareItems == items)
+        return;
+
+    items.swapWith (spareItems);
+    members.swapWith (spareMembers);
     sendChangeMessage();
 }

@@ -66,6 +66,8 @@ private:
 
     juce::Array<TaggedItem*> items;
     PointerSet members;
+    juce::Array<TaggedItem*> spareItems;   // setItems refills these, then swaps them in
+    PointerSet spareMembers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TaggedItemSelection)
 };

@@ -18,12 +18,29 @@ FileList::FileList (Results* r)
         r->addChangeListener (this);
 
         juce::WeakReference<Results> weakResults (r);
-        r->setRowComponentFactory ([weakResults] (int row, juce::Component* existing) -> juce::Component*
+        r->setRowComponentFactory ([this, weakResults] (int row, juce::Component* existing) -> juce::Component*
         {
             auto* set = weakResults.get();
 
             if (set == nullptr)
                 return existing;
+
+            // The rows that become visible read the library together, in one query for the
+            // screen, when the first of them is asked for (rows the list keeps outside the
+            // visible area read their own when they show).
+            if (auto* item = set->getItem (row); item != nullptr && ! item->isLoaded())
+            {
+                const int rowHeight = juce::jmax (1, getRowHeight());
+                const int top = getViewport()->getViewPositionY();
+                const int lastVisible = (top + getViewport()->getMaximumVisibleHeight() - 1) / rowHeight;
+                juce::Array<TaggedItem*> shown;
+
+                if (row >= top / rowHeight)
+                    for (int r = row; r <= lastVisible && r < set->getNumRows(); ++r)
+                        shown.add (set->getItem (r));
+
+                TaggedItem::loadRows (shown);
+            }
 
             if (auto* rowComponent = dynamic_cast<ResultListComponent*> (existing))
             {

@@ -202,8 +202,28 @@ TEST (ModulationSourceGUI, RowLaysOutAndLightsUpItsLinks)
     ASSERT_NE (row, nullptr);
     row->setSize (200, 24);
     EXPECT_EQ (row->getIconButton().getBounds(), juce::Rectangle<int> (0, 0, 24, 24));
-    EXPECT_EQ (row->getNameLabel().getBounds(), juce::Rectangle<int> (24, 0, 176, 24));
+    EXPECT_EQ (row->getNameLabel().getBounds(), juce::Rectangle<int> (24, 0, 104, 24));
+    EXPECT_EQ (&row->getNameLabel(), &row->getLabel()) << "one name label, the row's own";
+    EXPECT_EQ (row->getMuteButton().getBounds(), juce::Rectangle<int> (128, 0, 24, 24));
+    EXPECT_EQ (row->getSoloButton().getBounds(), juce::Rectangle<int> (152, 0, 24, 24));
+    EXPECT_EQ (row->getDeleteButton().getBounds(), juce::Rectangle<int> (176, 0, 24, 24));
+    EXPECT_EQ (row->getDropBeforeZone().area, juce::Rectangle<int> (0, 0, 200, 12));
+    EXPECT_EQ (row->getDropAfterZone().area, juce::Rectangle<int> (0, 12, 200, 12));
     EXPECT_EQ (l.first->getIconName(), "start");
+
+    // Every visible child has a place inside the row, and no two overlap.
+    juce::Array<juce::Rectangle<int>> placed;
+    for (auto* child : row->getChildren())
+    {
+        if (! child->isVisible())
+            continue;
+        EXPECT_FALSE (child->getBounds().isEmpty()) << child->getComponentID();
+        EXPECT_TRUE (row->getLocalBounds().contains (child->getBounds())) << child->getComponentID();
+        for (auto& other : placed)
+            EXPECT_FALSE (other.intersects (child->getBounds())) << child->getComponentID();
+        placed.add (child->getBounds());
+    }
+    EXPECT_EQ (placed.size(), 5);
 
     juce::Image before (juce::Image::ARGB, 200, 24, true), after (juce::Image::ARGB, 200, 24, true);
     { juce::Graphics g (before); row->paintEntireComponent (g, true); }
@@ -216,6 +236,21 @@ TEST (ModulationSourceGUI, RowLaysOutAndLightsUpItsLinks)
 
     row->handleMouseExit (makeMouseEvent (*row));
     EXPECT_FALSE (l.toCutoff->isHighlighted());
+
+    // The painted row: its name in the label's place, the buttons drawn at the right.
+    auto painted = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        const auto base = image.getPixelAt (area.getX() + 1, area.getY() + 1);
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y) != base)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (painted (before, row->getNameLabel().getBounds())) << "the name is drawn";
+    EXPECT_TRUE (painted (before, row->getMuteButton().getBounds()));
+    EXPECT_TRUE (painted (before, row->getSoloButton().getBounds()));
+    EXPECT_TRUE (painted (before, row->getDeleteButton().getBounds()));
 
     juce::Image both (juce::Image::ARGB, 200, 48, true);
     {
@@ -250,6 +285,14 @@ TEST (ModulationSourceGUI, RightClickRemovesTheSourceWithItsLinksInOneStep)
 
     host.history.undo();
     EXPECT_EQ (l.sources.getNumSources(), 2);
+    EXPECT_EQ (l.provider.getNumItems(), 2);
+
+    // The delete button takes the same way: the links go with the source.
+    row->buttonClicked (&row->getDeleteButton());
+    EXPECT_EQ (host.history.getUndoDescription(), "remove modulation source");
+    EXPECT_EQ (l.sources.getNumSources(), 1);
+    EXPECT_EQ (l.provider.getNumItems(), 0);
+    host.history.undo();
     EXPECT_EQ (l.provider.getNumItems(), 2);
     delete row;
 }

@@ -264,6 +264,45 @@ TEST (ResultSet, ClearedItemsLoseTheirWeakReferencesAtOnce)
     EXPECT_EQ (lib.model->getResults().getItem (0), nullptr);
 }
 
+TEST (ResultSet, RetiredItemsAreDeletedLaterAndOnlyReferencedOnesAreCutAtOnce)
+{
+    Library lib;
+    auto& results = lib.model->getResults();
+    const int numRows = results.getNumRows();
+    ASSERT_EQ (numRows, 6);
+    const int before = TaggedItem::getNumItemsWithWeakReferences();
+
+    // Only items that handed out a weak reference are noted, each once.
+    auto* referenced = results.getItem (1);
+    auto* quiet = results.getItem (2);
+    juce::WeakReference<TaggedItem> first (referenced), second (referenced);
+    EXPECT_TRUE (referenced->hasHandedOutWeakReferences());
+    EXPECT_FALSE (quiet->hasHandedOutWeakReferences());
+    EXPECT_EQ (TaggedItem::getNumItemsWithWeakReferences(), before + 1);
+
+    // A change message still on its way when the item leaves the set is delivered before
+    // the item is deleted.
+    quiet->setQuality (0.9);
+
+    results.clear();
+    EXPECT_EQ (first.get(), nullptr);
+    EXPECT_EQ (second.get(), nullptr);
+    EXPECT_EQ (TaggedItem::getNumItemsWithWeakReferences(), before);
+    EXPECT_EQ (results.getNumRetiredWaiting(), numRows);
+
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return results.getNumRetiredWaiting() == 0; }, 5000));
+
+    // A weak reference to an item that is deleted with its set later is cut by its deletion.
+    lib.search();
+    juce::WeakReference<TaggedItem> third (results.getItem (0));
+    ASSERT_NE (third.get(), nullptr);
+    lib.model->getResults().startSearch();
+    EXPECT_EQ (third.get(), nullptr);
+    lib.waitForSearch();
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return results.getNumRetiredWaiting() == 0; }, 5000));
+    EXPECT_EQ (TaggedItem::getNumItemsWithWeakReferences(), before);
+}
+
 TEST (ResultSet, ADatabaseThatCannotBeOpenedGivesNoRows)
 {
     Library lib;

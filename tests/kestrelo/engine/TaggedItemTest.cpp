@@ -97,6 +97,58 @@ TEST (TaggedItem, RowsAreReadOnOneKeptConnectionThatNeverMakesAFile)
     EXPECT_EQ (row, juce::StringArray ("random noise.wav"));
 }
 
+TEST (TaggedItem, RowsLoadedTogetherEqualRowsLoadedOneByOne)
+{
+    Library lib;
+
+    // Every id of the library and one that is not there, some twice, in more than one read.
+    juce::OwnedArray<TaggedItem> together, alone;
+    juce::Array<TaggedItem*> batch;
+
+    for (int round = 0; round < 12; ++round)
+    {
+        for (int id = 1; id <= 8; ++id)
+        {
+            together.add (new TaggedItem (lib.model.get(), id, 0.0, ""));
+            alone.add (new TaggedItem (lib.model.get(), id, 0.0, ""));
+            batch.add (together.getLast());
+        }
+    }
+
+    batch.add (nullptr);
+    batch.add (batch.getFirst());
+    TaggedItem::loadRows (batch);
+
+    for (int i = 0; i < together.size(); ++i)
+    {
+        auto* t = together[i];
+        auto* a = alone[i];
+        EXPECT_TRUE (t->isLoaded());
+        EXPECT_FALSE (a->isLoaded());
+        EXPECT_EQ (t->getName(), a->getName()) << t->getId();
+        EXPECT_EQ (t->getFile(), a->getFile()) << t->getId();
+        EXPECT_EQ (t->getType(), a->getType()) << t->getId();
+    }
+
+    EXPECT_EQ (together[0]->getName(), "kick.wav");
+    EXPECT_EQ (together[7]->getName(), "");     // id 8 is not in the library
+
+    // A moved library: the items count as loaded and stay empty, and no file is made.
+    TaggedItem late (lib.model.get(), 2, 0.0, "");
+    const auto moved = lib.folder / "moved.db";
+    ASSERT_TRUE (lib.file.moveFileTo (moved));
+    TaggedItem::loadRows ({ &late });
+    EXPECT_TRUE (late.isLoaded());
+    EXPECT_EQ (late.getName(), "");
+    EXPECT_FALSE (lib.file.exists());
+
+    int rows = 0;
+    ASSERT_TRUE (moved.moveFileTo (lib.file));
+    EXPECT_EQ (lib.model->getDatabase()->readRows ("SELECT id FROM data ORDER BY id", {}, [&] (const juce::StringArray&) { ++rows; }), 7);
+    EXPECT_EQ (rows, 7);
+    EXPECT_EQ (lib.model->getDatabase()->readRows ("SELECT nosuchcolumn FROM data", {}, [] (const juce::StringArray&) {}), -1);
+}
+
 TEST (TaggedItem, IconNamesByTypeText)
 {
     Library lib;
