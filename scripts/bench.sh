@@ -43,6 +43,13 @@ awk '
         } else if ("cached_us" in v) {
             printf "| %s (path fill) | %.2f us | %.2f us (the cached path filled) | %.3f | %s |\n", name, v["cached_us"], v["path_us"], v["cached_us"] / v["path_us"], "-"
             fig = sprintf ("%.2f us", v["cached_us"]); base = sprintf ("%.2f us (path data parsed and filled)", v["uncached_us"]); ratio = v["cached_us"] / v["uncached_us"]
+        } else if ("key_to_row_ms" in v) {
+            printf "| %s (message thread) | %.3f ms (longest busy at once) | 8 ms (limit) | %.3f | %s |\n", name, v["blocked_ms"], v["blocked_ms"] / 8, "-"
+            fig = sprintf ("%.2f ms (worst %.2f ms)", v["key_to_row_ms"], v["key_to_row_worst_ms"]); base = "50 ms (limit)"; ratio = v["key_to_row_worst_ms"] / 50
+        } else if ("open_ms" in v) {
+            fig = sprintf ("%.2f ms (worst %.2f ms)", v["open_ms"], v["open_worst_ms"]); base = "200 ms (limit)"; ratio = v["open_worst_ms"] / 200
+        } else if ("set_mb" in v) {
+            fig = sprintf ("%.1f MB (%.0f bytes per file)", v["set_mb"], v["bytes_per_file"]); base = "50 MB (limit)"; ratio = v["set_mb"] / 50
         } else if ("list_ms" in v) {
             fig = sprintf ("%.3f ms (worst %.3f ms)", v["list_ms"], v["list_worst_ms"]); base = sprintf ("%.3f ms (a plain list box, same rows)", v["plain_ms"]); ratio = v["list_ms"] / v["plain_ms"]
         } else if ("worst_ms" in v) {

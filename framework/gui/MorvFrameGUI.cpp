@@ -1,4 +1,5 @@
 #include "MorvFrameGUI.h"
+#include "ComponentBoundsReport.h"
 #include "DialogService.h"
 #include "DocTool.h"
 #include "FrameToolbar.h"
@@ -68,6 +69,9 @@ MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
     // mappings (see parentHierarchyChanged).
     f.setFirstCommandTarget (this);
     f.registerAllCommandsForTarget (this);
+
+    // Tests that drive the program from outside read where its components are.
+    ComponentBoundsReport::startIfRequested();
 }
 
 MorvFrameGUI::~MorvFrameGUI()

@@ -3,6 +3,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "XServerInput.h"
+#include "ProgramDriver.h"
+#include "SampleFolder.h"
 #include <sqlite3.h>
 #include <atomic>
 #include <cstdio>
@@ -511,11 +513,344 @@ namespace
     }
 }
 
+namespace
+{
+    //==============================================================================
+    // The editor driven as a user drives it, through the X server's pointer and keyboard; where
+    // its components are comes from the plug-in's component report (KESTRELO_COMPONENT_REPORT,
+    // set by this check before the plug-in loads). The plug-in runs its own copy of JUCE, so
+    // its components cannot be reached from here in any other way.
+    juce::File reportFile, sessionFolder;
+
+    testing_support::ComponentReport readReport()
+    {
+        return testing_support::ComponentReport (reportFile.loadFileAsString());
+    }
+
+    bool waitForReport (std::function<bool (const testing_support::ComponentReport&)> predicate, int timeoutMs,
+                        testing_support::ComponentReport& last)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        for (;;)
+        {
+            last = readReport();
+
+            if (! last.isEmpty() && predicate (last))
+                return true;
+
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            pumpMessages (50);
+        }
+    }
+
+    void clickAt (testing_support::XServerInput& input, juce::Point<int> at, bool withCtrl = false)
+    {
+        input.moveTo (at + juce::Point<int> (3, 2));
+        pumpMessages (60);
+        input.moveTo (at);
+        pumpMessages (100);
+
+        if (withCtrl)
+            input.setKeyHeld (0xffe3 /* XK_Control_L */, true);
+
+        input.press (1);
+        pumpMessages (30);
+        input.release (1);
+
+        if (withCtrl)
+            input.setKeyHeld (0xffe3, false);
+
+        pumpMessages (200);
+    }
+
+    /** The count ("in results/in library") of the tag cell of that name, or "". */
+    juce::String tagCount (const testing_support::ComponentReport& r, const juce::String& tag)
+    {
+        juce::String count;
+
+        for (auto& c : r.all())
+        {
+            if (c.id == "TagCount")
+                count = c.text;
+            else if (c.name == "name" && c.text == tag)
+                return count;
+        }
+
+        return {};
+    }
+
+    juce::Rectangle<int> tagName (const testing_support::ComponentReport& r, const juce::String& tag)
+    {
+        for (auto& c : r.all())
+            if (c.name == "name" && c.kind == "label" && c.text == tag)
+                return c.bounds;
+
+        return {};
+    }
+
+    juce::Rectangle<int> tagAssign (const testing_support::ComponentReport& r, const juce::String& tag)
+    {
+        bool after = false;
+
+        for (auto& c : r.all())
+        {
+            if (c.name == "name" && c.kind == "label")
+                after = c.text == tag;
+            else if (after && c.id == "TagAssign")
+                return c.bounds;
+        }
+
+        return {};
+    }
+
+    int resultRows (const testing_support::ComponentReport& r)
+    {
+        for (auto& c : r.all())
+            if (c.id == "Results" && c.kind == "listbox")
+                return c.state.upToFirstOccurrenceOf ("/", false, false).getIntValue();
+
+        return -1;
+    }
+
+    struct EditorWindow
+    {
+        EditorWindow (juce::AudioProcessor& p, juce::Point<int> at) : processor (p)
+        {
+            editor.reset (p.createEditorIfNeeded());
+
+            if (editor == nullptr)
+                return;
+
+            window = std::make_unique<juce::DocumentWindow> ("Kestrelo host", juce::Colours::black, 0);
+            window->setUsingNativeTitleBar (false);
+            window->setTitleBarHeight (0);
+
+            // Placed before the plug-in's window is embedded: the plug-in learns its screen
+            // place when its window is made and is not told when the host's window moves.
+            window->setTopLeftPosition (at);
+            window->setContentNonOwned (editor.get(), true);
+            window->setTopLeftPosition (at);
+            window->setVisible (true);
+            pumpMessages (600);
+        }
+
+        ~EditorWindow()
+        {
+            if (window == nullptr)
+                return;
+
+            pumpMessages (300);
+            runPostedMessages();
+            window->clearContentComponent();
+            editor.reset();
+            window.reset();
+            pumpMessages (200);
+        }
+
+        juce::AudioProcessor& processor;
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        std::unique_ptr<juce::DocumentWindow> window;
+    };
+
+    void checkSession (Host& host)
+    {
+        testing_support::XServerInput input;
+        check (input.isOpen(), "the display takes pointer and keys (XTest)");
+
+        // A fresh library: the first instance makes it.
+        defaultLibrary().getParentDirectory().deleteRecursively();
+
+        testing_support::SampleFolder samples;
+        juce::String error;
+        check (samples.write (sessionFolder.getChildFile ("Samples"), error), "the sample folder is written " + error);
+        const int numAudio = samples.audioFiles().size();
+        testing_support::ComponentReport r;
+        juce::MemoryBlock saved;
+
+        {
+            auto a = host.create (44100.0, 256);
+
+            if (a == nullptr)
+            {
+                check (false, "an instance is made");
+                return;
+            }
+
+            prepare (*a, 44100.0, 256);
+            EditorWindow w (*a, { 100, 60 });
+            check (w.editor != nullptr && w.window->isShowing(), "the editor shows in the host's window");
+
+            check (waitForReport ([] (const testing_support::ComponentReport& now) { return now.withId ("AddItems") != nullptr; }, 10000, r),
+                   "the plug-in reports its editor's components");
+
+            // The report's places are the plug-in's screen places; they must be where the host's
+            // window shows the editor.
+            if (auto* ui = r.withId ("UI"))
+                check (ui->bounds.getPosition() == w.editor->getScreenPosition(),
+                       "the reported editor lies where the host shows it (" + ui->bounds.toString() + ", "
+                         + w.editor->getScreenBounds().toString() + ")");
+
+            // "add files" with the sample folder.
+            if (auto* add = r.find ("AddItems"))
+                clickAt (input, add->bounds.getCentre());
+
+            check (waitForReport ([] (const testing_support::ComponentReport& now) { return ! now.rowsOf ("add files").isEmpty(); }, 5000, r),
+                   "the chooser \"add files\" opens");
+            pumpMessages (300);
+
+            if (! r.rowsOf ("add files").isEmpty())
+                clickAt (input, r.rowsOf ("add files")[0].bounds.getCentre());
+
+            pumpMessages (300);
+            r = readReport();
+            const testing_support::ReportedComponent* open = nullptr;
+            bool inChooser = false;
+
+            for (auto& c : r.all())
+            {
+                if (c.depth == 0)
+                    inChooser = c.name == "add files";
+                else if (inChooser && c.kind == "button" && c.text == "Open")
+                    open = &c;
+            }
+
+            if (open != nullptr)
+                clickAt (input, open->bounds.getCentre());
+
+            const bool added = waitForReport ([&] (const testing_support::ComponentReport& now) { return resultRows (now) == numAudio; }, 20000, r);
+            check (added, "the editor's result list shows the " + juce::String (numAudio) + " sound files (" + juce::String (resultRows (r)) + ")");
+
+            // A tag for all of them (adding selected them), then that tag as the search and
+            // random order on: the selection settings the host's state must keep.
+            clickAt (input, tagAssign (r, "Kick").getCentre());
+            const bool tagged = waitForReport ([&] (const testing_support::ComponentReport& now) { return tagCount (now, "Kick") == juce::String (numAudio) + "/" + juce::String (numAudio); }, 5000, r);
+            check (tagged, "the tag Kick counts the files (" + tagCount (r, "Kick") + ")");
+            clickAt (input, tagName (r, "Kick").getCentre());
+
+            const auto beforeRandom = readReport();
+
+            if (auto* randomSwitch = beforeRandom.find ("Random"))
+                clickAt (input, randomSwitch->bounds.getCentre());
+
+            check (waitForReport ([] (const testing_support::ComponentReport& now) { auto* x = now.find ("Random"); return x != nullptr && x->text == "on"; }, 3000, r),
+                   "random order is on");
+
+            if (screenshot != juce::File())
+            {
+                const auto picture = input.captureScreen();
+                auto file = screenshot.getSiblingFile (screenshot.getFileNameWithoutExtension() + "-session.png");
+                file.deleteFile();
+                juce::FileOutputStream out (file);
+                juce::PNGImageFormat().writeImageToStream (picture.getClippedImage (w.window->getScreenBounds()), out);
+            }
+
+            saved = stateOf (*a);
+        }
+
+        // A new instance restored from the host's state finds the same library and settings.
+        {
+            auto xml = pluginXmlOf (saved);
+            check (xml != nullptr && xml->getStringAttribute ("database") == defaultLibrary().getFullPathName(),
+                   "the saved state names the library");
+            check (countRows (defaultLibrary(), "data") == numAudio, "the library holds the files");
+
+            auto b = host.create (44100.0, 256);
+
+            if (b == nullptr)
+                return;
+
+            prepare (*b, 44100.0, 256);
+            b->setStateInformation (saved.getData(), (int) saved.getSize());
+            EditorWindow w (*b, { 100, 60 });
+            const bool shown = waitForReport ([&] (const testing_support::ComponentReport& now) { return resultRows (now) == numAudio; }, 10000, r);
+            check (shown, "the restored editor shows the files (" + juce::String (resultRows (r)) + ")");
+            auto* randomSwitch = r.find ("Random");
+            check (randomSwitch != nullptr && randomSwitch->text == "on", "random order is still on");
+            check (tagCount (r, "Kick") == juce::String (numAudio) + "/" + juce::String (numAudio), "the tag still counts its files (" + tagCount (r, "Kick") + ")");
+            auto restored = pluginXmlOf (stateOf (*b));
+            check (restored != nullptr && restored->getStringAttribute ("database") == defaultLibrary().getFullPathName(),
+                   "and names the same library");
+        }
+
+        // Two instances in one process share the library: a row deleted through one is gone
+        // from the other after its refresh, both ways.
+        {
+            auto c = host.create (44100.0, 256), d = host.create (44100.0, 256);
+
+            if (c == nullptr || d == nullptr)
+            {
+                check (false, "two instances are made");
+                return;
+            }
+
+            prepare (*c, 44100.0, 256);
+            prepare (*d, 44100.0, 256);
+            // One editor open at a time: the plug-in's copy of JUCE believes every embedded
+            // editor lies where the last one was embedded, so with two open it finds the
+            // first under the pointer wherever the pointer is (see the closing note).
+            auto rowsNow = [&] (int expected)
+            {
+                waitForReport ([&] (const testing_support::ComponentReport& now) { return resultRows (now) == expected; }, 10000, r);
+                return resultRows (r);
+            };
+            auto clickOnId = [&] (const juce::String& id)
+            {
+                const auto now = readReport();
+
+                if (auto* found = now.find (id))
+                    clickAt (input, found->bounds.getCentre());
+            };
+
+            {
+                EditorWindow w (*c, { 100, 60 });
+                check (rowsNow (numAudio) == numAudio, "the first instance's editor shows the library's files");
+                clickOnId ("RemoveResult");
+                const int left = rowsNow (numAudio - 1);
+                check (left == numAudio - 1, "a row deleted in the first is gone there (" + juce::String (left) + ")");
+            }
+            {
+                EditorWindow w (*d, { 1000, 60 });
+                const int before = rowsNow (numAudio);
+                check (before == numAudio, "the second, not yet refreshed, still shows it (" + juce::String (before) + ")");
+                clickOnId ("Refresh");
+                const int after = rowsNow (numAudio - 1);
+                check (after == numAudio - 1, "and shows it gone after its refresh (" + juce::String (after) + ")");
+                clickOnId ("RemoveResult");
+                const int left = rowsNow (numAudio - 2);
+                check (left == numAudio - 2, "a row deleted in the second is gone there (" + juce::String (left) + ")");
+
+                if (screenshot != juce::File())
+                {
+                    const auto picture = input.captureScreen();
+                    auto file = screenshot.getSiblingFile (screenshot.getFileNameWithoutExtension() + "-second-instance.png");
+                    file.deleteFile();
+                    juce::FileOutputStream out (file);
+                    juce::PNGImageFormat().writeImageToStream (picture.getClippedImage (w.window->getScreenBounds()), out);
+                }
+            }
+            {
+                EditorWindow w (*c, { 100, 60 });
+                const int before = rowsNow (numAudio - 1);
+                check (before == numAudio - 1, "the first, not yet refreshed, still shows that row (" + juce::String (before) + ")");
+                clickOnId ("Refresh");
+                const int after = rowsNow (numAudio - 2);
+                check (after == numAudio - 2, "and shows it gone after its refresh (" + juce::String (after) + ")");
+            }
+
+            check (countRows (defaultLibrary(), "data WHERE deleted = 0") == numAudio - 2, "the library lost the two rows");
+
+        }
+    }
+}
+
 int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::printf ("usage: %s <Kestrelo.vst3> identity|audio|state|editor\n", argv[0]);
+        std::printf ("usage: %s <Kestrelo.vst3> identity|audio|state|editor|session [picture.png]\n", argv[0]);
         return 2;
     }
 
@@ -534,6 +869,17 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    if (what == "session")
+    {
+        // A home and a component report of its own, set before the plug-in loads: the
+        // chooser opens in the home folder, where the sample folder is.
+        sessionFolder = juce::File::createTempFile ("kestrelo-host-session");
+        sessionFolder.createDirectory();
+        reportFile = sessionFolder.getChildFile ("report.txt");
+        setenv ("HOME", sessionFolder.getFullPathName().toRawUTF8(), 1);
+        setenv ("KESTRELO_COMPONENT_REPORT", reportFile.getFullPathName().toRawUTF8(), 1);
+    }
+
     {
         juce::ScopedJuceInitialiser_GUI juce;
         Host host (bundle);
@@ -542,8 +888,12 @@ int main (int argc, char** argv)
         else if (what == "audio")    checkAudio (host);
         else if (what == "state")    checkState (host);
         else if (what == "editor")   checkEditor (host);
+        else if (what == "session")  checkSession (host);
         else                         { std::printf ("unknown check %s\n", what.toRawUTF8()); return 2; }
     }
+
+    if (sessionFolder != juce::File())
+        sessionFolder.deleteRecursively();
 
     std::printf ("%d failed\n", failures);
     return failures == 0 ? 0 : 1;

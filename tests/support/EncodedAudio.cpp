@@ -238,7 +238,7 @@ namespace testing_support
         return file;
     }
 
-    bool writeWavSine (const juce::File& file, const SineFile& wanted)
+    bool writeSine (juce::AudioFormat& format, const juce::File& file, const SineFile& wanted, int bitsPerSample, int quality)
     {
         file.deleteFile();
         const int channels = wanted.frequencies.size();
@@ -248,19 +248,24 @@ namespace testing_support
             for (int i = 0; i < wanted.numSamples; ++i)
                 buffer.setSample (c, i, wanted.valueAt (c, i));
 
-        juce::WavAudioFormat wav;
         std::unique_ptr<juce::OutputStream> out (file.createOutputStream().release());
 
         if (out == nullptr)
             return false;
 
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), wanted.sampleRate,
-                                                                              (unsigned int) channels, 16, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (out.get(), wanted.sampleRate,
+                                                                                 (unsigned int) channels, bitsPerSample, {}, quality));
         if (writer == nullptr)
             return false;
 
         out.release();
         return writer->writeFromAudioSampleBuffer (buffer, 0, wanted.numSamples);
+    }
+
+    bool writeWavSine (const juce::File& file, const SineFile& wanted)
+    {
+        juce::WavAudioFormat wav;
+        return writeSine (wav, file, wanted, 16, 0);
     }
 
     double estimateFrequency (const float* samples, int numSamples, double sampleRate)

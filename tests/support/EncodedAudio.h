@@ -35,6 +35,11 @@ namespace testing_support
     juce::File writeCompressedSine (const juce::File& folder, const juce::String& baseName,
                                     const SineFile& wanted, juce::String* errorMessage = nullptr);
 
+    /** Writes the sine into the file through one of JUCE's formats (WAV, AIFF, FLAC, Ogg-Vorbis),
+        with the given bit depth and the format's quality option index. */
+    bool writeSine (juce::AudioFormat& format, const juce::File& file, const SineFile& wanted,
+                    int bitsPerSample = 16, int quality = 0);
+
     /** Writes the sine as 16-bit WAV (through JUCE) into the file. */
     bool writeWavSine (const juce::File& file, const SineFile& wanted);
 

@@ -13,9 +13,11 @@ namespace testing_support
         Display* display = nullptr;
     };
 
-    XServerInput::XServerInput() : connection (std::make_unique<Connection>())
+    XServerInput::XServerInput() : XServerInput (juce::String()) {}
+
+    XServerInput::XServerInput (const juce::String& displayName) : connection (std::make_unique<Connection>())
     {
-        connection->display = XOpenDisplay (nullptr);
+        connection->display = XOpenDisplay (displayName.isEmpty() ? nullptr : displayName.toRawUTF8());
 
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
 
@@ -86,6 +88,103 @@ namespace testing_support
 
             XSync (d, False);
         }
+    }
+
+    void XServerInput::setKeyHeld (unsigned long keysym, bool down)
+    {
+        if (auto* d = connection->display)
+        {
+            if (const auto code = XKeysymToKeycode (d, (KeySym) keysym); code != 0)
+            {
+                XTestFakeKeyEvent (d, code, down ? True : False, CurrentTime);
+                XSync (d, False);
+            }
+        }
+    }
+
+    void XServerInput::typeText (const juce::String& text)
+    {
+        auto* d = connection->display;
+
+        if (d == nullptr)
+            return;
+
+        const auto shift = XKeysymToKeycode (d, XK_Shift_L);
+
+        for (auto c : text)
+        {
+            // Latin-1 characters are their own keysyms.
+            const auto keysym = (KeySym) (juce::uint32) c;
+            const auto code = XKeysymToKeycode (d, keysym);
+
+            if (code == 0)
+                continue;
+
+            int perCode = 0;
+            auto* syms = XGetKeyboardMapping (d, code, 1, &perCode);
+            const bool needsShift = syms != nullptr && perCode > 1 && syms[0] != keysym && syms[1] == keysym;
+
+            if (syms != nullptr)
+                XFree (syms);
+
+            if (needsShift)
+                XTestFakeKeyEvent (d, shift, True, CurrentTime);
+
+            XTestFakeKeyEvent (d, code, True, CurrentTime);
+            XTestFakeKeyEvent (d, code, False, CurrentTime);
+
+            if (needsShift)
+                XTestFakeKeyEvent (d, shift, False, CurrentTime);
+
+            XSync (d, False);
+            juce::Thread::sleep (5);
+        }
+    }
+
+    bool XServerInput::closeWindow (const juce::String& windowName)
+    {
+        auto* d = connection->display;
+
+        if (d == nullptr)
+            return false;
+
+        ::Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned int numChildren = 0;
+        bool sent = false;
+
+        if (XQueryTree (d, DefaultRootWindow (d), &rootReturn, &parent, &children, &numChildren) == 0)
+            return false;
+
+        const auto protocols = XInternAtom (d, "WM_PROTOCOLS", False);
+        const auto deleteWindow = XInternAtom (d, "WM_DELETE_WINDOW", False);
+
+        for (unsigned int i = 0; i < numChildren && ! sent; ++i)
+        {
+            char* name = nullptr;
+
+            if (XFetchName (d, children[i], &name) != 0 && name != nullptr)
+            {
+                if (windowName == juce::String::fromUTF8 (name))
+                {
+                    XEvent event {};
+                    event.xclient.type = ClientMessage;
+                    event.xclient.window = children[i];
+                    event.xclient.message_type = protocols;
+                    event.xclient.format = 32;
+                    event.xclient.data.l[0] = (long) deleteWindow;
+                    event.xclient.data.l[1] = CurrentTime;
+                    sent = XSendEvent (d, children[i], False, NoEventMask, &event) != 0;
+                }
+
+                XFree (name);
+            }
+        }
+
+        if (children != nullptr)
+            XFree (children);
+
+        XSync (d, False);
+        return sent;
     }
 
     unsigned int XServerInput::heldButtons()

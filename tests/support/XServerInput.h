@@ -12,6 +12,9 @@ namespace testing_support
     {
     public:
         XServerInput();
+
+        /** Opens the named display (":5") instead of the one in $DISPLAY. */
+        explicit XServerInput (const juce::String& displayName);
         ~XServerInput();
 
         /** True when the display (and its XTest extension) could be opened. */
@@ -28,6 +31,18 @@ namespace testing_support
             with withCtrl the left Ctrl key is held around it. Keys go to the window under the
             pointer. */
         void typeKey (unsigned long keysym, bool withCtrl = false);
+
+        /** Presses (down) or releases the key of an X keysym, e.g. XK_Control_L held around
+            clicks. */
+        void setKeyHeld (unsigned long keysym, bool down);
+
+        /** Types the text key by key (letters, digits, space and the punctuation of paths),
+            with Shift where the character needs it. */
+        void typeText (const juce::String& text);
+
+        /** Asks the top-level window of that name to close, as a window manager's close
+            button does (WM_DELETE_WINDOW); false when no such window shows. */
+        bool closeWindow (const juce::String& windowName);
 
         /** The buttons the server holds down, as X's button masks (1 << (7 + button)). */
         unsigned int heldButtons();

@@ -1,0 +1,412 @@
+#include "ProgramDriver.h"
+
+namespace testing_support
+{
+    //==============================================================================
+    bool OwnDisplay::start (int width, int height, juce::String& errorMessage)
+    {
+        const juce::File xvfb ("/usr/bin/Xvfb");
+
+        if (! xvfb.existsAsFile())
+        {
+            errorMessage = "the test needs Xvfb (Debian package xvfb)";
+            return false;
+        }
+
+        if (! server.start ({ xvfb.getFullPathName(), "-displayfd", "1", "-screen", "0",
+                              juce::String (width) + "x" + juce::String (height) + "x24", "-nolisten", "tcp" }))
+        {
+            errorMessage = "could not start Xvfb";
+            return false;
+        }
+
+        if (! server.waitForLine ([] (const juce::String& l) { return l.trim().isNotEmpty() && l.trim().containsOnly ("0123456789"); },
+                                  15000))
+        {
+            errorMessage = "Xvfb did not say which display it opened:\n" + server.getOutput();
+            return false;
+        }
+
+        name = ":" + server.lastMatch.trim();
+        return true;
+    }
+
+    //==============================================================================
+    ComponentReport::ComponentReport (const juce::String& fileText) : text (fileText)
+    {
+        auto lines = juce::StringArray::fromLines (fileText);
+
+        for (auto& line : lines)
+        {
+            if (line.startsWith ("report "))
+            {
+                number = line.fromFirstOccurrenceOf (" ", false, false).getIntValue();
+                continue;
+            }
+
+            juce::StringArray fields;
+            fields.addTokens (line, "\t", {});
+
+            if (fields.size() < 10)
+                continue;
+
+            ReportedComponent c;
+            c.depth = fields[0].getIntValue();
+            c.id = fields[1];
+            c.name = fields[2];
+            c.kind = fields[3];
+            c.bounds = { fields[4].getIntValue(), fields[5].getIntValue(), fields[6].getIntValue(), fields[7].getIntValue() };
+            c.text = fields[8];
+            c.state = fields[9];
+            entries.add (c);
+        }
+    }
+
+    int ComponentReport::indexOf (const juce::String& idOrName, int from, const juce::String& kind) const
+    {
+        for (int i = from; i < entries.size(); ++i)
+            if ((entries.getReference (i).id == idOrName || entries.getReference (i).name == idOrName)
+                 && (kind.isEmpty() || entries.getReference (i).kind == kind))
+                return i;
+
+        return -1;
+    }
+
+    const ReportedComponent* ComponentReport::find (const juce::String& idOrName) const&
+    {
+        juce::Rectangle<int> helpBar;
+
+        if (auto* bar = withId ("InlineHelpBar"))
+            helpBar = bar->bounds;
+
+        for (auto& c : entries)
+            if ((c.id == idOrName || c.name == idOrName) && ! helpBar.contains (c.bounds.getCentre()))
+                return &c;
+
+        return nullptr;
+    }
+
+    const ReportedComponent* ComponentReport::withId (const juce::String& id) const&
+    {
+        for (auto& c : entries)
+            if (c.id == id)
+                return &c;
+
+        return nullptr;
+    }
+
+    const ReportedComponent* ComponentReport::withName (const juce::String& name) const&
+    {
+        for (auto& c : entries)
+            if (c.name == name)
+                return &c;
+
+        return nullptr;
+    }
+
+    const ReportedComponent* ComponentReport::inside (const juce::String& outer, const juce::String& idOrName) const&
+    {
+        const int start = indexOf (outer);
+
+        if (start < 0)
+            return nullptr;
+
+        const int depth = entries.getReference (start).depth;
+
+        for (int i = start + 1; i < entries.size() && entries.getReference (i).depth > depth; ++i)
+            if (entries.getReference (i).id == idOrName || entries.getReference (i).name == idOrName)
+                return &entries.getReference (i);
+
+        return nullptr;
+    }
+
+    const ReportedComponent* ComponentReport::insideOfKind (const juce::String& outer, const juce::String& kind,
+                                                            const juce::String& outerKind) const&
+    {
+        const int start = indexOf (outer, 0, outerKind);
+
+        if (start < 0)
+            return nullptr;
+
+        const int depth = entries.getReference (start).depth;
+
+        for (int i = start + 1; i < entries.size() && entries.getReference (i).depth > depth; ++i)
+            if (entries.getReference (i).kind == kind)
+                return &entries.getReference (i);
+
+        return nullptr;
+    }
+
+    juce::Array<ReportedComponent> ComponentReport::allWithId (const juce::String& id) const
+    {
+        juce::Array<ReportedComponent> found;
+
+        for (auto& c : entries)
+            if (c.id == id)
+                found.add (c);
+
+        return found;
+    }
+
+    juce::Array<ReportedComponent> ComponentReport::rowsOf (const juce::String& listIdOrName) const
+    {
+        juce::Array<ReportedComponent> rows;
+        const int start = indexOf (listIdOrName);
+
+        if (start < 0)
+            return rows;
+
+        // The list box itself, or the first list box inside the component of that id.
+        int list = start;
+
+        while (list < entries.size() && entries.getReference (list).kind != "listbox")
+            ++list;
+
+        if (list >= entries.size())
+            return rows;
+
+        const int depth = entries.getReference (list).depth;
+
+        for (int i = list + 1; i < entries.size() && entries.getReference (i).depth > depth; ++i)
+            if (entries.getReference (i).kind == "row" && entries.getReference (i).depth == depth + 1)
+                rows.add (entries.getReference (i));
+
+        return rows;
+    }
+
+    //==============================================================================
+    ProgramSession::ProgramSession (const juce::File& p, const juce::String& d, const Folders& f, const juce::File& shots)
+        : executable (p), display (d), folders (f), screenshots (shots),
+          reportFile (f.home.getParentDirectory().getChildFile ("component-report.txt")),
+          input (d)
+    {
+        screenshots.createDirectory();
+    }
+
+    ProgramSession::~ProgramSession()
+    {
+        program.stop();
+    }
+
+    bool ProgramSession::start (const juce::String& windowName, juce::String& errorMessage, const juce::StringArray& arguments)
+    {
+        if (! input.isOpen())
+        {
+            errorMessage = "cannot open the display " + display;
+            return false;
+        }
+
+        reportFile.deleteFile();
+        folders.home.createDirectory();
+
+        auto args = arguments;
+        args.insert (0, executable.getFullPathName());
+
+        if (! program.start (args, { { "DISPLAY", display },
+                                     { "HOME", folders.home.getFullPathName() },
+                                     { "XDG_CONFIG_HOME", folders.home.getChildFile (".config").getFullPathName() },
+                                     { "MORV_USER_DATA_DIR", folders.userData.getFullPathName() },
+                                     { "MORV_COMMON_DATA_DIR", folders.commonData.getFullPathName() },
+                                     { "KESTRELO_COMPONENT_REPORT", reportFile.getFullPathName() } }))
+        {
+            errorMessage = "could not start " + executable.getFullPathName();
+            return false;
+        }
+
+        if (! waitFor ([&] (const ComponentReport& r)
+                       {
+                           auto* w = r.withName (windowName);
+                           return w != nullptr && w->kind == "window" && r.withId ("UI") != nullptr;
+                       }, 60000))
+        {
+            errorMessage = "no window named " + windowName + " with the editor after 60 s:\n" + lastReport.text
+                           + "\nprogram output:\n" + program.getOutput();
+            return false;
+        }
+
+        // The program opens its audio device and counts its tags right after its window shows;
+        // a user's first click comes later than that too.
+        settle (1500);
+        return true;
+    }
+
+    ComponentReport ProgramSession::report() const
+    {
+        return ComponentReport (reportFile.loadFileAsString());
+    }
+
+    void ProgramSession::settle (int ms)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+        do
+            program.waitForLine ([] (const juce::String&) { return false; }, juce::jmin (20, ms));
+        while (juce::Time::getMillisecondCounter() < end);
+    }
+
+    bool ProgramSession::waitFor (std::function<bool (const ComponentReport&)> predicate, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        for (;;)
+        {
+            lastReport = report();
+
+            if (! lastReport.isEmpty() && predicate (lastReport))
+                return true;
+
+            if (juce::Time::getMillisecondCounter() > end || ! program.isRunning())
+                return false;
+
+            settle (50);
+        }
+    }
+
+    void ProgramSession::click (juce::Point<int> at, int button, int count)
+    {
+        // Arrive as a hand does, so the component under the pointer has seen it enter.
+        input.moveTo (at + juce::Point<int> (3, 2));
+        settle (80);
+        input.moveTo (at);
+        settle (150);
+
+        for (int i = 0; i < count; ++i)
+        {
+            input.press (button);
+            settle (count > 1 ? 30 : 80);
+            input.release (button);
+            settle (count > 1 ? 30 : 100);
+        }
+
+        settle (100);
+    }
+
+    bool ProgramSession::clickToOpen (juce::Point<int> at, std::function<bool (const ComponentReport&)> opened, int timeoutMs)
+    {
+        click (at);
+
+        if (waitFor (opened, 6000))
+            return true;
+
+        click (at);
+        return waitFor (opened, timeoutMs);
+    }
+
+    ReportedComponent ProgramSession::current (const juce::String& idOrName) const
+    {
+        const auto now = report();
+
+        if (auto* c = now.find (idOrName))
+            return *c;
+
+        return {};
+    }
+
+    bool ProgramSession::clickOn (const juce::String& idOrName, int button)
+    {
+        const auto now = report();
+        const auto* c = now.find (idOrName);
+
+        if (c == nullptr)
+            return false;
+
+        click (c->bounds.getCentre(), button);
+        return true;
+    }
+
+    void ProgramSession::wheel (juce::Point<int> at, int notches)
+    {
+        input.moveTo (at);
+        settle (60);
+
+        for (int i = 0; i < std::abs (notches); ++i)
+        {
+            input.press (notches > 0 ? 4 : 5);
+            input.release (notches > 0 ? 4 : 5);
+            settle (40);
+        }
+
+        settle (100);
+    }
+
+    void ProgramSession::drag (juce::Point<int> from, juce::Point<int> to, int button)
+    {
+        input.moveTo (from);
+        settle (80);
+        input.press (button);
+        settle (80);
+        constexpr int steps = 20;
+
+        for (int i = 1; i <= steps; ++i)
+        {
+            input.moveTo (from + (to - from) * i / steps);
+            settle (20);
+        }
+
+        settle (100);
+        input.release (button);
+        settle (200);
+    }
+
+    juce::Image ProgramSession::screenshot (const juce::String& name)
+    {
+        auto image = input.captureScreen();
+
+        if (image.isValid())
+        {
+            auto file = screenshots.getChildFile (name + ".png");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+
+            if (out.openedOk())
+                juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+
+        return image;
+    }
+
+    bool ProgramSession::quitByCloseButton (int timeoutMs, juce::String& errorMessage)
+    {
+        const auto now = report();
+        const ReportedComponent* close = nullptr;
+
+        for (auto& c : now.all())
+            if (c.kind == "button" && c.name == "close" && c.depth == 1)
+                close = &c;
+
+        if (close == nullptr)
+        {
+            errorMessage = "the window shows no close button:\n" + now.text;
+            return false;
+        }
+
+        const auto at = close->bounds.getCentre();
+        click (at);
+        const auto start = juce::Time::getMillisecondCounter();
+        const auto end = start + (juce::uint32) timeoutMs;
+        bool clickedAgain = false;
+        int exitCode = -1;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            // A click that met a closing menu's or dialog's modal state is lost: a user
+            // clicks once more.
+            if (! clickedAgain && juce::Time::getMillisecondCounter() > start + 5000)
+            {
+                clickedAgain = true;
+                click (at);
+            }
+
+            if (program.waitForExit (100, exitCode))
+            {
+                if (exitCode != 0)
+                    errorMessage = "the program ended with " + juce::String (exitCode) + ":\n" + program.getOutput();
+
+                return exitCode == 0;
+            }
+        }
+
+        errorMessage = "the program did not end within " + juce::String (timeoutMs) + " ms of its close button";
+        return false;
+    }
+}

@@ -1,0 +1,862 @@
+// The standalone program as a user meets it: started on a virtual display of its own with a
+// fresh home folder and the shipped files, driven only through that display's pointer and
+// keyboard, quit with its window's close button and started again. Where components are is
+// read from the program's component report; what each step did is checked in what the user
+// would see (the report's texts and rows, pictures of the screen) and in the files the program
+// keeps. Each step leaves a picture in the build folder's "test-output/standalone-session".
+//
+// They run as the ctest entries StandaloneSession.frame and .browser (label "e2e"); the copy that the
+// test discovery makes skips itself.
+
+#include "TestSupport.h"
+#include "ProgramDriver.h"
+#include "SampleFolder.h"
+#include <cstdlib>
+#include <sqlite3.h>
+#include <X11/keysym.h>
+
+using testing_support::ComponentReport;
+using testing_support::ReportedComponent;
+
+namespace
+{
+    constexpr const char* sessionVariable = "KESTRELO_STANDALONE_SESSION";
+
+    juce::File standaloneProgram()
+    {
+        return juce::File (KESTRELO_STANDALONE_PROGRAM);
+    }
+
+    /** The mean brightness (0 to 1) of an area of a picture. */
+    float brightness (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        area = area.getIntersection (image.getBounds());
+        double sum = 0;
+        int n = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); y += 2)
+            for (int x = area.getX(); x < area.getRight(); x += 2)
+            {
+                sum += image.getPixelAt (x, y).getBrightness();
+                ++n;
+            }
+
+        return n > 0 ? (float) (sum / n) : 0.0f;
+    }
+
+    /** The text of the value slider of a settings row. */
+    juce::String rowValue (const ComponentReport& r, const juce::String& rowName)
+    {
+        auto* label = r.insideOfKind (rowName, "label", "property");
+        return label != nullptr ? label->text : juce::String ("<no row " + rowName + ">");
+    }
+
+    /** The power switch of the toolbar (the help bar shows one of the same id while it tells
+        about it). */
+    ReportedComponent powerSwitch (const ComponentReport& r)
+    {
+        ReportedComponent top;
+        top.bounds = { 0, 1 << 20, 0, 0 };
+
+        for (auto& c : r.allWithId ("Power"))
+            if (c.kind == "label" && c.bounds.getY() < top.bounds.getY())
+                top = c;
+
+        return top;
+    }
+
+    juce::String databaseShown (const ComponentReport& r)
+    {
+        auto* box = r.insideOfKind ("db", "combobox");
+        return box != nullptr ? box->text : juce::String ("<no db row>");
+    }
+
+    /** One integer answered by a query on a library file, -1 when it cannot be read. */
+    int queryInt (const juce::File& library, const juce::String& sql)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        int value = -1;
+
+        if (sqlite3_open_v2 (library.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+             && sqlite3_prepare_v2 (db, sql.toRawUTF8(), -1, &statement, nullptr) == SQLITE_OK
+             && sqlite3_step (statement) == SQLITE_ROW)
+            value = sqlite3_column_int (statement, 0);
+
+        sqlite3_finalize (statement);
+        sqlite3_close (db);
+        return value;
+    }
+
+    /** A row of the result list as the user sees it. */
+    struct ResultRow
+    {
+        juce::Rectangle<int> bounds, icon, name, remove;
+        juce::String iconName, text;
+    };
+
+    juce::Array<ResultRow> resultRows (const ComponentReport& r)
+    {
+        juce::Array<ResultRow> rows;
+        const auto& all = r.all();
+        int start = -1;
+
+        for (int i = 0; i < all.size(); ++i)
+            if (all.getReference (i).id == "Results" && all.getReference (i).kind == "listbox")
+                start = i;
+
+        if (start < 0)
+            return rows;
+
+        const int depth = all.getReference (start).depth;
+
+        for (int i = start + 1; i < all.size() && all.getReference (i).depth > depth; ++i)
+        {
+            auto& c = all.getReference (i);
+
+            if (c.id == "ResultItem")
+            {
+                rows.add ({});
+                rows.getReference (rows.size() - 1).bounds = c.bounds;
+            }
+            else if (! rows.isEmpty())
+            {
+                auto& row = rows.getReference (rows.size() - 1);
+
+                if (c.id == "ResultIcon")          { row.icon = c.bounds; row.iconName = c.name; }
+                else if (c.id == "RemoveResult")   row.remove = c.bounds;
+                else if (c.name == "name" && c.kind == "label") { row.name = c.bounds; row.text = c.text; }
+            }
+        }
+
+        // The list keeps the components of rows it no longer has: only those in a row count.
+        juce::Array<ResultRow> shown;
+
+        for (auto& listRow : r.rowsOf ("Results"))
+            for (auto& row : rows)
+                if (row.bounds.getY() == listRow.bounds.getY())
+                {
+                    shown.add (row);
+                    break;
+                }
+
+        return shown;
+    }
+
+    juce::StringArray namesOf (const juce::Array<ResultRow>& rows)
+    {
+        juce::StringArray names;
+
+        for (auto& row : rows)
+            names.add (row.text);
+
+        return names;
+    }
+
+    /** The number of rows and selected rows the result list reports ("rows/selected"). */
+    int resultCount (const ComponentReport& r)
+    {
+        for (auto& c : r.all())
+            if (c.id == "Results" && c.kind == "listbox")
+                return c.state.upToFirstOccurrenceOf ("/", false, false).getIntValue();
+
+        return -1;
+    }
+
+    /** The text a control outside the help bar shows ("<none>" when there is none). */
+    juce::String textOf (const ComponentReport& r, const juce::String& id)
+    {
+        auto* c = r.find (id);
+        return c != nullptr ? c->text : juce::String ("<none>");
+    }
+
+    /** The rows the result list shows selected. */
+    int numSelected (const ComponentReport& r)
+    {
+        int n = 0;
+
+        for (auto& row : r.rowsOf ("Results"))
+            n += row.state == "on" ? 1 : 0;
+
+        return n;
+    }
+
+    /** A tag cell as the user sees it: its counts, its name, its assign button. */
+    struct TagCell
+    {
+        juce::Rectangle<int> bounds, name, assign;
+        juce::String count, text, assignState;
+    };
+
+    juce::Array<TagCell> tagCells (const ComponentReport& r)
+    {
+        juce::Array<TagCell> cells;
+
+        for (auto& c : r.all())
+        {
+            if (c.id == "Tag")
+            {
+                cells.add ({});
+                cells.getReference (cells.size() - 1).bounds = c.bounds;
+            }
+            else if (! cells.isEmpty() && cells.getReference (cells.size() - 1).bounds.contains (c.bounds.getCentre()))
+            {
+                auto& cell = cells.getReference (cells.size() - 1);
+
+                if (c.id == "TagCount")          cell.count = c.text;
+                else if (c.id == "TagAssign")    { cell.assign = c.bounds; cell.assignState = c.name; }
+                else if (c.name == "name")       { cell.name = c.bounds; cell.text = c.text; }
+            }
+        }
+
+        return cells;
+    }
+
+    TagCell tagNamed (const ComponentReport& r, const juce::String& name)
+    {
+        for (auto& cell : tagCells (r))
+            if (cell.text == name)
+                return cell;
+
+        return {};
+    }
+
+    /** The first button of a window that shows the text. */
+    const ReportedComponent* buttonInWindow (const ComponentReport& r, const juce::String& window, const juce::String& text)
+    {
+        bool inside = false;
+
+        for (auto& c : r.all())
+        {
+            if (c.depth == 0)
+                inside = c.name == window;
+            else if (inside && c.kind == "button" && c.text == text)
+                return &c;
+        }
+
+        return nullptr;
+    }
+
+    struct Session
+    {
+        testing_support::TempFolder scratch;
+        testing_support::ProgramSession::Folders folders { scratch / "home", scratch / "user", scratch / "common" };
+        explicit Session (const juce::String& name = "standalone-session")
+            : shots (juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output").getChildFile (name)) {}
+
+        juce::File shots;
+        testing_support::OwnDisplay display;
+        std::unique_ptr<testing_support::ProgramSession> program;
+        int step = 0;
+
+        juce::File libraryFolder() const   { return folders.userData.getChildFile ("Morv/Kestrelo"); }
+        juce::File library() const         { return libraryFolder().getChildFile ("default.db"); }
+
+        /** A fresh start: the shipped files, a sample folder in the home folder, the program
+            on a 1920 x 1080 display of its own. */
+        void firstStart (testing_support::SampleFolder& samples, juce::String& error, bool& ok)
+        {
+            ok = false;
+            shots.deleteRecursively();
+
+            if (! display.start (1920, 1080, error))
+                return;
+
+            folders.commonData.getChildFile ("Morv").createDirectory();
+
+            if (! juce::File (KESTRELO_SOURCE_DATA_DIR).getChildFile ("common").copyDirectoryTo (folders.commonData.getChildFile ("Morv")))
+            {
+                error = "cannot copy the shipped files";
+                return;
+            }
+
+            if (! samples.write (folders.home.getChildFile ("Samples"), error))
+                return;
+
+            start (error, ok);
+        }
+
+        /** A picture of the screen, with the pointer moved off the window first (hovered
+            controls look different). */
+        juce::Image calmShot (const juce::String& what)
+        {
+            program->getInput().moveTo ({ 1910, 1070 });
+            program->settle (700);   // a changed slider shows its value for half a second
+            return shot (what);
+        }
+
+        juce::Image shot (const juce::String& what)
+        {
+            return program->screenshot (juce::String (++step).paddedLeft ('0', 2) + "-" + what);
+        }
+
+        void start (juce::String& error, bool& ok)
+        {
+            program = std::make_unique<testing_support::ProgramSession> (standaloneProgram(), display.getName(), folders, shots);
+            ok = program->start ("Kestrelo", error);
+        }
+    };
+}
+
+TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
+{
+    if (std::getenv (sessionVariable) == nullptr)
+        GTEST_SKIP() << "runs as the ctest entry StandaloneSession.frame, on a display of its own";
+
+    ASSERT_TRUE (standaloneProgram().existsAsFile()) << standaloneProgram().getFullPathName();
+
+    Session s;
+    testing_support::SampleFolder samples;
+    juce::String error;
+    bool ok = false;
+    s.firstStart (samples, error, ok);
+    ASSERT_TRUE (ok) << error;
+    auto& p = *s.program;
+
+    const auto defaultLibrary = s.libraryFolder().getChildFile ("default.db");
+    EXPECT_TRUE (defaultLibrary.existsAsFile()) << "the library is made on the first start";
+    auto r = p.lastReport;
+    ASSERT_NE (r.withId ("GlobalSettings"), nullptr) << r.text;
+    EXPECT_EQ (powerSwitch (r).text, "on");
+    const auto firstSize = r.withId ("UI")->bounds;
+    EXPECT_EQ (firstSize.getWidth(), 384) << "a fifth of the display's width";
+    EXPECT_EQ (firstSize.getHeight(), 864) << "four fifths of its height";
+    const auto firstPicture = s.shot ("first-start");
+
+    //==============================================================================
+    // The settings page over the product, with both sections.
+    ASSERT_TRUE (p.clickOn ("GlobalSettings"));
+    ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
+                                                                      && now.withId ("Rows") != nullptr; }, 15000))
+        << "the gear opened no settings page:\n" << p.lastReport.text;
+    r = p.lastReport;
+    EXPECT_NE (r.withName ("global settings"), nullptr);
+    EXPECT_NE (r.withName ("Kestrelo"), nullptr);
+    const auto rowsBefore = rowValue (r, "Rows");
+    const auto databaseBefore = databaseShown (r);
+    EXPECT_TRUE (databaseBefore.endsWith ("default.db")) << databaseBefore;
+    s.shot ("settings");
+
+    // "rows": a click opens the menu of its values; 7 is picked from it.
+    {
+        auto* slider = r.insideOfKind ("Rows", "label", "property");
+        ASSERT_NE (slider, nullptr) << r.text;
+        const ReportedComponent* seven = nullptr;
+        ASSERT_TRUE (p.clickToOpen (slider->bounds.getCentre(), [&] (const ComponentReport& now)
+                                    {
+                                        for (auto& c : now.all())
+                                            if (c.kind == "menuitem" && c.text == "7")
+                                                return true;
+                                        return false;
+                                    }))
+            << "no menu with the value 7:\n" << p.lastReport.text;
+        for (auto& c : p.lastReport.all())
+            if (c.kind == "menuitem" && c.text == "7")
+                seven = &c;
+        s.shot ("rows-menu");
+        p.settle (400);   // a menu takes no click in its first quarter of a second
+        p.click (seven->bounds.getCentre());
+        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return rowValue (now, "Rows") == "7"; }, 8000))
+            << "rows was " << rowsBefore << ", shows " << rowValue (p.lastReport, "Rows");
+        s.shot ("rows-7");
+    }
+
+    // "create DB": a new library file chosen by name, then undone back to the first.
+    {
+        const auto before = p.report();
+        auto* button = before.insideOfKind ("ResetDB", "button");
+        ASSERT_NE (button, nullptr) << before.text;
+        ASSERT_TRUE (p.clickToOpen (button->bounds.getCentre(), [] (const ComponentReport& now) { return now.withName ("choose file name") != nullptr
+                                                                          && now.insideOfKind ("choose file name", "texteditor") != nullptr; }))
+            << "no chooser for the new file's name:\n" << p.lastReport.text;
+        s.shot ("create-db-chooser");
+
+        auto* nameBox = p.lastReport.insideOfKind ("choose file name", "texteditor");
+        p.click (nameBox->bounds.getCentre());
+        p.typeKey (XK_a, true);
+        p.typeText ("second");
+        p.typeKey (XK_Return);
+
+        const auto second = s.libraryFolder().getChildFile ("second.db");
+        ASSERT_TRUE (p.waitFor ([&] (const ComponentReport& now) { return now.withName ("choose file name") == nullptr
+                                                                           && second.existsAsFile(); }, 15000))
+            << "no second.db after the chooser:\n" << p.lastReport.text;
+        EXPECT_TRUE (p.waitFor ([] (const ComponentReport& now) { return databaseShown (now).endsWith ("second.db"); }, 8000))
+            << databaseShown (p.lastReport);
+        EXPECT_TRUE (p.lastReport.withId ("UndoButton")->text.contains ("change db")) << p.lastReport.withId ("UndoButton")->text;
+        s.shot ("second-db");
+
+        // The chooser's modal state ends a moment after its window: clicks before that are
+        // refused.
+        p.settle (500);
+        ASSERT_TRUE (p.clickOn ("UndoButton"));
+        EXPECT_TRUE (p.waitFor ([] (const ComponentReport& now) { return databaseShown (now).endsWith ("default.db"); }, 8000))
+            << "undo did not go back to the first library: " << databaseShown (p.lastReport);
+        s.shot ("db-undone");
+    }
+
+    ASSERT_TRUE (p.clickOn ("GlobalSettings"));
+    ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr; }, 8000));
+
+    //==============================================================================
+    // Power off lays a veil over the editor (the toolbar's icons grow dim: the empty product
+    // slot is as dark as the veil); on again lifts it.
+    {
+        const auto editor = p.current ("UI").bounds;
+        const auto toolbar = editor.withHeight (28).withWidth (56);   // the power switch and the gear
+        const auto lit = s.calmShot ("power-on");
+        p.click (powerSwitch (p.report()).bounds.getCentre());
+        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return powerSwitch (now).text == "off"; }, 8000))
+            << powerSwitch (p.lastReport).text;
+        const auto veiled = s.calmShot ("power-off");
+        EXPECT_LT (brightness (veiled, toolbar), brightness (lit, toolbar) * 0.8f) << "no veil over the toolbar";
+
+        p.click (powerSwitch (p.report()).bounds.getCentre());
+        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return powerSwitch (now).text == "on"; }, 8000));
+        const auto litAgain = s.calmShot ("power-on-again");
+        EXPECT_GT (brightness (litAgain, toolbar), brightness (lit, toolbar) * 0.9f) << "the veil stayed";
+    }
+
+    // The window made larger from its lower right corner.
+    juce::Rectangle<int> resized;
+    {
+        const auto corner = p.current ("UI").bounds.getBottomRight() - juce::Point<int> (2, 2);
+        p.drag (corner, corner + juce::Point<int> (60, 40));
+        ASSERT_TRUE (p.waitFor ([&] (const ComponentReport& now) { return now.withId ("UI")->bounds.getWidth() > firstSize.getWidth() + 40; }, 8000))
+            << p.lastReport.withId ("UI")->bounds.toString();
+        resized = p.lastReport.withId ("UI")->bounds;
+        s.shot ("resized");
+    }
+
+    //==============================================================================
+    // Quit with the window's close button, start again: everything as it was left.
+    ASSERT_TRUE (p.quitByCloseButton (20000, error)) << error;
+    EXPECT_TRUE (s.folders.home.getChildFile (".config/Kestrelo.settings").existsAsFile())
+        << "the program keeps its window's state in the user's settings";
+
+    s.start (error, ok);
+    ASSERT_TRUE (ok) << error;
+    auto& again = *s.program;
+    r = again.lastReport;
+    EXPECT_EQ (r.withId ("UI")->bounds.getWidth(), resized.getWidth());
+    EXPECT_EQ (r.withId ("UI")->bounds.getHeight(), resized.getHeight());
+    EXPECT_EQ (powerSwitch (r).text, "on");
+    s.shot ("restarted");
+
+    ASSERT_TRUE (again.clickOn ("GlobalSettings"));
+    ASSERT_TRUE (again.waitFor ([] (const ComponentReport& now) { return now.withId ("Rows") != nullptr; }));
+    EXPECT_EQ (rowValue (again.lastReport, "Rows"), "7") << "rows kept";
+    EXPECT_TRUE (databaseShown (again.lastReport).endsWith ("default.db")) << databaseShown (again.lastReport);
+    s.shot ("restarted-settings");
+    ASSERT_TRUE (again.clickOn ("GlobalSettings"));
+    EXPECT_TRUE (again.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr; }, 8000));
+
+    ASSERT_TRUE (again.quitByCloseButton (20000, error)) << error;
+    juce::ignoreUnused (firstPicture);
+}
+
+TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
+{
+    if (std::getenv (sessionVariable) == nullptr)
+        GTEST_SKIP() << "runs as the ctest entry StandaloneSession.browser, on a display of its own";
+
+    ASSERT_TRUE (standaloneProgram().existsAsFile()) << standaloneProgram().getFullPathName();
+
+    Session s ("standalone-browser");
+    testing_support::SampleFolder samples;
+    juce::String error;
+    bool ok = false;
+    s.firstStart (samples, error, ok);
+    ASSERT_TRUE (ok) << error;
+    auto* p = s.program.get();
+    const auto library = s.library();
+    const int numAudio = samples.audioFiles().size();
+
+    EXPECT_EQ (resultCount (p->lastReport), 0) << "a new library finds nothing";
+    s.shot ("empty-library");
+
+    //==============================================================================
+    // "add files": the chooser opens in the home folder; the sample folder is chosen whole.
+    ASSERT_TRUE (p->clickToOpen (p->current ("AddItems").bounds.getCentre(),
+                                 [] (const ComponentReport& now) { return ! now.rowsOf ("add files").isEmpty(); }))
+        << "no chooser \"add files\" with the home folder's entries:\n" << p->lastReport.text;
+    p->settle (300);
+    p->click (p->lastReport.rowsOf ("add files")[0].bounds.getCentre());
+    p->settle (300);
+    s.shot ("add-files-chooser");
+    const auto chooser = p->report();
+    auto* open = buttonInWindow (chooser, "add files", "Open");
+    ASSERT_NE (open, nullptr) << chooser.text;
+    const auto openAt = open->bounds.getCentre();
+    p->click (openAt);
+
+    // Now and then the first click on "Open" comes before the chooser takes clicks: a user
+    // would click again.
+    if (! p->waitFor ([] (const ComponentReport& now) { return now.withName ("add files") == nullptr; }, 8000))
+    {
+        s.shot ("add-files-second-click");
+        p->click (openAt);
+    }
+
+    ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.withName ("add files") == nullptr; }, 15000))
+        << "the chooser stays open:\n" << p->lastReport.text;
+    ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return now.withName ("add files") == nullptr
+                                                                      && resultCount (now) == numAudio
+                                                                      && resultRows (now).size() == numAudio; }, 20000))
+        << "the result list shows " << resultCount (p->lastReport) << " rows, not " << numAudio;
+    p->settle (500);
+    s.calmShot ("files-added");
+
+    {
+        auto rows = resultRows (p->report());
+        auto names = namesOf (rows);
+        auto expected = samples.audioRowNames();
+        names.sort (true);
+        expected.sort (true);
+        EXPECT_EQ (names.joinIntoString ("|"), expected.joinIntoString ("|")) << "one row per sound file, none for the text file";
+
+        for (auto& row : rows)
+            EXPECT_TRUE (row.iconName.isNotEmpty() && ! row.icon.isEmpty()) << row.text << " shows no type icon";
+
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio);
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE path LIKE '%.txt'"), 0);
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE path LIKE '%/more/bass deep.wav'"), 1) << "the sub-folder's file too";
+    }
+
+    //==============================================================================
+    // Selection: a click selects one row, Ctrl adds one, Shift adds the range.
+    auto rows = resultRows (p->report());
+    ASSERT_EQ (rows.size(), numAudio);
+    auto& input = p->getInput();
+    p->click (rows[0].name.getCentre());
+    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 1; }, 8000)) << numSelected (p->lastReport);
+    input.setKeyHeld (XK_Control_L, true);
+    p->click (rows[2].name.getCentre());
+    input.setKeyHeld (XK_Control_L, false);
+    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 2; }, 8000)) << numSelected (p->lastReport);
+    input.setKeyHeld (XK_Shift_L, true);
+    p->click (rows[4].name.getCentre());
+    input.setKeyHeld (XK_Shift_L, false);
+    EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 4; }, 8000))
+        << "rows 0, 2, 3 and 4: " << numSelected (p->lastReport);
+    s.calmShot ("selected-four");
+
+    // Tags: the assign button of "Kick" gives the tag to the four, its counts follow; a second
+    // press takes it from them.
+    {
+        const auto kick = tagNamed (p->report(), "Kick");
+        ASSERT_FALSE (kick.assign.isEmpty()) << p->report().text;
+        EXPECT_EQ (kick.count, "0/0");
+        p->click (kick.assign.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Kick").count == "4/4"; }, 15000))
+            << tagNamed (p->lastReport, "Kick").count;
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return queryInt (library, "SELECT count(*) FROM tags_files JOIN tags ON tags.id = tags_files.tag WHERE tags.name = 'Kick'") == 4; }, 15000))
+            << "the library holds no four files tagged Kick";
+        s.calmShot ("kick-assigned");
+
+        const auto snare = tagNamed (p->report(), "Snare");
+        p->click (snare.assign.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Snare").count == "4/4"; }, 15000))
+            << tagNamed (p->lastReport, "Snare").count;
+        p->click (tagNamed (p->report(), "Snare").assign.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return tagNamed (now, "Snare").count == "0/0"; }, 15000))
+            << "unassigned: " << tagNamed (p->lastReport, "Snare").count;
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return queryInt (library, "SELECT count(*) FROM tags_files JOIN tags ON tags.id = tags_files.tag WHERE tags.name = 'Snare'") == 0; }, 15000));
+    }
+
+    // Rating: a click on "Quality" rates the selected files.
+    {
+        p->click (rows[0].name.getCentre());
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 1; }, 8000));
+        const auto quality = p->current ("Quality").bounds;
+        ASSERT_FALSE (quality.isEmpty());
+        p->click ({ quality.getX() + quality.getWidth() * 9 / 10, quality.getCentreY() });
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return queryInt (library, "SELECT count(*) FROM data WHERE quality > 0") == 1; }, 15000))
+            << "no file was rated";
+        s.calmShot ("rated");
+    }
+
+    //==============================================================================
+    // Searches: typed text, a tag, a file type, a minimum rating, unrated, random, refresh, clear.
+    {
+        ASSERT_TRUE (p->clickOn ("SearchBox"));
+        p->typeText ("kick");
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return resultCount (now) == 1 && namesOf (resultRows (now)) == juce::StringArray ("kick mono.wav"); }, 15000))
+            << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        s.calmShot ("search-kick");
+        ASSERT_TRUE (p->clickOn ("ClearSearch"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
+
+        p->click (tagNamed (p->report(), "Kick").name.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return resultCount (now) == 4; }, 15000))
+            << "the tag Kick finds " << resultCount (p->lastReport);
+        s.calmShot ("search-tag-kick");
+        input.setKeyHeld (XK_Control_L, true);
+        p->click (tagNamed (p->report(), "Kick").name.getCentre());
+        input.setKeyHeld (XK_Control_L, false);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000))
+            << "a Ctrl-click takes the tag out of the search: " << resultCount (p->lastReport);
+
+        // The file-type switches: one type on shows that type only.
+        const auto flac = p->current ("ItemTypeFLAC").bounds;
+        ASSERT_FALSE (flac.isEmpty());
+        p->click (flac.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return namesOf (resultRows (now)) == juce::StringArray ("snare.flac"); }, 15000))
+            << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        s.calmShot ("search-flac");
+        p->click (p->current ("ItemTypeFLAC").bounds.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
+
+        // A minimum rating finds the rated file only; "unrated" the others.
+        const auto minimum = p->current ("QualityFilter").bounds;
+        ASSERT_FALSE (minimum.isEmpty());
+        p->click ({ minimum.getX() + minimum.getWidth() / 2, minimum.getCentreY() });
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)) == juce::StringArray (rows[0].text); }, 15000))
+            << "a minimum rating of one half finds " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        s.calmShot ("search-minimum-rating");
+
+        // "unrated" lets the files without a rating through the minimum too.
+        ASSERT_TRUE (p->clickOn ("Unrated"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000))
+            << "with unrated: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        s.calmShot ("search-minimum-and-unrated");
+        p->settle (500);
+        ASSERT_TRUE (p->clickOn ("Unrated"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == 1; }, 15000)) << resultCount (p->lastReport);
+
+        input.setKeyHeld (XK_Control_L, true);   // Ctrl-click: back to the default, no minimum
+        p->click (p->current ("QualityFilter").bounds.getCentre());
+        input.setKeyHeld (XK_Control_L, false);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
+
+        // Random order: the same files; refresh finds them again.
+        ASSERT_TRUE (p->clickOn ("Random"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "Random") == "on"; }, 8000));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
+        p->settle (500);
+        ASSERT_TRUE (p->clickOn ("Refresh"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
+        p->settle (500);
+        ASSERT_TRUE (p->clickOn ("Random"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "Random") == "off"; }, 8000));
+    }
+
+    //==============================================================================
+    // Preview: a press on a row's type icon shows its panel with the waveform.
+    {
+        rows = resultRows (p->report());
+        p->click (rows[1].icon.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("WaveView") != nullptr && now.find ("Play") != nullptr; }, 15000))
+            << "no preview panel:\n" << p->lastReport.text;
+        s.calmShot ("preview");
+    }
+
+    // Volume and tuning of the preview: two notches of the wheel each; automatic listening
+    // off, which is found again after the restart below.
+    juce::String volumeText, tuneText;
+    {
+        auto valueAfterWheel = [&] (const juce::String& id, int notches)
+        {
+            const auto slider = p->current (id);
+            EXPECT_FALSE (slider.bounds.isEmpty()) << id;
+
+            if (slider.bounds.isEmpty())
+                return juce::String();
+
+            const auto before = slider.text;
+            p->wheel (slider.bounds.getCentre(), notches);
+            p->waitFor ([&] (const ComponentReport& now) { return textOf (now, id) != before; }, 8000);
+            return textOf (p->lastReport, id);
+        };
+
+        volumeText = valueAfterWheel ("Volume", -2);
+        p->settle (2000);   // the value popup of a wheel gesture closes after a second
+        tuneText = valueAfterWheel ("Tune", 2);
+        p->settle (2000);
+        EXPECT_TRUE (volumeText.containsAnyOf ("0123456789")) << "the volume shows no value: " << volumeText;
+        EXPECT_TRUE (tuneText.containsAnyOf ("0123456789")) << "the tuning shows no value: " << tuneText;
+        ASSERT_TRUE (p->clickOn ("AutoListen"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "AutoListen") == "off"; }, 8000))
+            << textOf (p->lastReport, "AutoListen");
+        s.calmShot ("volume-tuning-listen");
+    }
+
+    // Rename a row: a double click on its name, a new name, Return; Ctrl+Z and the undo
+    // button each take a rename back.
+    {
+        rows = resultRows (p->report());
+        const auto old = rows[0].text;
+        const auto newName = juce::String ("renamed one");
+        auto rename = [&]
+        {
+            p->click (resultRows (p->report())[0].name.getCentre(), 1, 2);
+            EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.insideOfKind ("ResultItem", "texteditor") != nullptr; }, 8000))
+                << "no name editor on the row";
+            p->typeKey (XK_a, true);
+            p->typeText (newName);
+            p->typeKey (XK_Return);
+            return p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (newName); }, 15000);
+        };
+        auto nameInLibrary = [&] (const juce::String& name) { return queryInt (library, "SELECT count(*) FROM data WHERE name = '" + name + "'"); };
+
+        ASSERT_TRUE (rename()) << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (nameInLibrary (newName), 1);
+        s.calmShot ("renamed");
+        p->getInput().moveTo (resultRows (p->report())[0].name.getCentre());
+        p->typeKey (XK_z, true);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 15000))
+            << "Ctrl+Z: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (nameInLibrary (old), 1);
+
+        ASSERT_TRUE (rename());
+        p->settle (300);
+        ASSERT_TRUE (p->clickOn ("UndoButton"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 15000))
+            << "undo button: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (nameInLibrary (newName), 0);
+    }
+
+    // Delete a row with its button; undo brings it back.
+    {
+        rows = resultRows (p->report());
+        const auto gone = rows[2].text;
+        p->click (rows[2].remove.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio - 1 && ! namesOf (resultRows (now)).contains (gone); }, 15000))
+            << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio - 1);
+        s.calmShot ("deleted");
+        p->settle (300);
+        ASSERT_TRUE (p->clickOn ("UndoButton"));
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio && namesOf (resultRows (now)).contains (gone); }, 15000))
+            << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio);
+    }
+
+    //==============================================================================
+    // A row dragged out of the window onto another program hands it the file's path.
+    {
+        const juce::Rectangle<int> receiverArea (1300, 300, 400, 300);
+        testing_support::ChildProgram receiver;
+        ASSERT_TRUE (receiver.start ({ KESTRELO_XDND_TARGET,
+                                       juce::String (receiverArea.getX()), juce::String (receiverArea.getY()),
+                                       juce::String (receiverArea.getWidth()), juce::String (receiverArea.getHeight()),
+                                       (s.scratch / "receiver.log").getFullPathName() },
+                                     { { "DISPLAY", s.display.getName() } }));
+        ASSERT_TRUE (receiver.waitForLine ([] (const juce::String& l) { return l.startsWith ("ready"); }, 10000)) << receiver.getOutput();
+
+        rows = resultRows (p->report());
+        const auto from = rows[3].name.getCentre();
+        const auto to = receiverArea.getCentre();
+        input.moveTo (from);
+        p->settle (100);
+        input.press (1);
+        p->settle (100);
+
+        for (int i = 1; i <= 30; ++i)
+        {
+            input.moveTo (from + (to - from) * i / 30);
+            p->settle (15);
+        }
+
+        int wiggle = 0;
+        const auto until = juce::Time::getMillisecondCounter() + 10000;
+        bool accepted = false;
+
+        while (! accepted && juce::Time::getMillisecondCounter() < until)
+        {
+            input.moveTo (to + juce::Point<int> ((++wiggle % 2) * 4, 0));
+            p->settle (30);
+            accepted = receiver.waitForLine ([] (const juce::String& l) { return l.startsWith ("status accept"); }, 0);
+        }
+
+        s.shot ("drag-out-over-receiver");
+        input.release (1);
+        EXPECT_TRUE (accepted) << "the other program was never offered the drag:\n" << receiver.getOutput();
+        EXPECT_TRUE (receiver.waitForLine ([] (const juce::String& l) { return l.startsWith ("done"); }, 10000)) << receiver.getOutput();
+
+        juce::StringArray files;
+
+        for (auto& line : receiver.getLines())
+            if (line.startsWith ("file "))
+                files.add (line.substring (5));
+
+        const auto dragged = samples.folder.findChildFiles (juce::File::findFiles, true, rows[3].text);
+        ASSERT_EQ (dragged.size(), 1);
+        EXPECT_EQ (files, juce::StringArray (dragged[0].getFullPathName())) << receiver.getOutput();
+        s.calmShot ("drag-out-dropped");
+    }
+
+    //==============================================================================
+    // Two tags exchanged by dragging one onto the other; the exchange survives a restart.
+    {
+        const auto kick = tagNamed (p->report(), "Kick"), snare = tagNamed (p->report(), "Snare");
+        ASSERT_FALSE (kick.name.isEmpty() || snare.name.isEmpty());
+        p->drag (kick.name.getCentre(), snare.name.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return tagNamed (now, "Kick").bounds == snare.bounds
+                                                                           && tagNamed (now, "Snare").bounds == kick.bounds; }, 15000))
+            << "Kick at " << tagNamed (p->lastReport, "Kick").bounds.toString() << ", Snare at " << tagNamed (p->lastReport, "Snare").bounds.toString();
+        s.calmShot ("tags-flipped");
+
+        ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;
+        s.start (error, ok);
+        ASSERT_TRUE (ok) << error;
+        p = s.program.get();
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return tagNamed (now, "Kick").bounds == snare.bounds
+                                                                           && tagNamed (now, "Snare").bounds == kick.bounds; }, 15000))
+            << "after a restart Kick is at " << tagNamed (p->lastReport, "Kick").bounds.toString();
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000))
+            << "the library after a restart: " << resultCount (p->lastReport);
+        EXPECT_EQ (tagNamed (p->lastReport, "Kick").count.fromFirstOccurrenceOf ("/", false, false), "4") << "Kick keeps its four files";
+        EXPECT_EQ (textOf (p->lastReport, "AutoListen"), "off") << "automatic listening kept";
+
+        s.calmShot ("restarted");
+        ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;
+    }
+
+    //==============================================================================
+    // A library file moved on disk while the program was closed: previewing it asks for its
+    // new place in the missing-file dialog, and the library follows.
+    {
+        const auto moved = samples.folder.getChildFile ("moved").getChildFile (samples.aiff.getFileName());
+        ASSERT_TRUE (moved.getParentDirectory().createDirectory());
+        ASSERT_TRUE (samples.aiff.moveFileTo (moved));
+
+        s.start (error, ok);
+        ASSERT_TRUE (ok) << error;
+        p = s.program.get();
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000));
+
+        ResultRow hat;
+
+        for (auto& row : resultRows (p->report()))
+            if (row.text == samples.aiff.getFileName())
+                hat = row;
+
+        ASSERT_FALSE (hat.icon.isEmpty()) << "no row for " << samples.aiff.getFileName();
+        p->click (hat.icon.getCentre());
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") != nullptr
+                                                                           && now.insideOfKind ("PelsoFile", "combobox") != nullptr; }, 15000))
+            << "no missing-file dialog:\n" << p->lastReport.text;
+        s.calmShot ("missing-file-dialog");
+
+        auto* box = p->lastReport.insideOfKind ("PelsoFile", "combobox");
+        EXPECT_TRUE (box->text.endsWith (samples.aiff.getFileName())) << box->text;
+        p->click (box->bounds.getCentre());
+        p->typeKey (XK_a, true);
+        p->typeText (moved.getFullPathName());
+        p->typeKey (XK_Return);
+        p->settle (300);
+        s.calmShot ("missing-file-relocated");
+        ASSERT_TRUE (p->clickOn ("PelsoOk"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; }, 15000))
+            << "the dialog stayed";
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&)
+                                 {
+                                     return queryInt (library, "SELECT count(*) FROM data WHERE path = '" + moved.getFullPathName() + "'") == 1;
+                                 }, 15000))
+            << "the library does not know the file's new place";
+        EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE path = '" + samples.aiff.getFullPathName() + "'"), 0);
+        s.calmShot ("missing-file-done");
+        ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;
+    }
+}
