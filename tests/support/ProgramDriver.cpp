@@ -227,8 +227,14 @@ namespace testing_support
             return false;
         }
 
-        // The program opens its audio device and counts its tags right after its window shows;
-        // a user's first click comes later than that too.
+        // The program opens its audio device (the paced test device, which then counts its
+        // blocks) and counts its tags right after its window shows; a user's first click
+        // comes later than that too.
+        const auto deviceDeadline = juce::Time::getMillisecondCounter() + 15000;
+
+        while (audioCounts().blocks <= 0 && program.isRunning() && juce::Time::getMillisecondCounter() < deviceDeadline)
+            settle (50);
+
         settle (1500);
         return true;
     }

@@ -380,9 +380,10 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
 
     //==============================================================================
     // The settings page over the product, with both sections.
-    ASSERT_TRUE (p.clickOn ("GlobalSettings"));
-    ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
-                                                                      && now.withId ("Rows") != nullptr; }, 15000))
+    // A click the loaded window system drops is repeated, as a user would.
+    ASSERT_TRUE (p.clickToOpen (p.current ("GlobalSettings").bounds.getCentre(),
+                                [] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
+                                                                          && now.withId ("Rows") != nullptr; }))
         << "the gear opened no settings page:\n" << p.lastReport.text;
     r = p.lastReport;
     EXPECT_NE (r.withName ("global settings"), nullptr);
@@ -498,8 +499,8 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
     EXPECT_EQ (powerSwitch (r).text, "on");
     s.shot ("restarted");
 
-    ASSERT_TRUE (again.clickOn ("GlobalSettings"));
-    ASSERT_TRUE (again.waitFor ([] (const ComponentReport& now) { return now.withId ("Rows") != nullptr; }));
+    ASSERT_TRUE (again.clickToOpen (again.current ("GlobalSettings").bounds.getCentre(),
+                                    [] (const ComponentReport& now) { return now.withId ("Rows") != nullptr; }));
     EXPECT_EQ (rowValue (again.lastReport, "Rows"), "7") << "rows kept";
     EXPECT_TRUE (databaseShown (again.lastReport).endsWith ("default.db")) << databaseShown (again.lastReport);
     s.shot ("restarted-settings");
