@@ -122,12 +122,20 @@ void FrameToolbar::buttonClicked (juce::Button* button)
     if (button != &settingsButton)
         return;
 
-    settingsButton.setToggleState (! settingsButton.getToggleState(), juce::dontSendNotification);
-
-    if (settingsButton.getToggleState())
-        openSettings();
-    else
+    // The gear does what the user sees: it closes a page that is shown and opens one that is
+    // not, and then shows the page's real state (an open that could not happen leaves it off).
+    if (settingsShown())
         closeSettings();
+    else
+        openSettings();
+
+    settingsButton.setToggleState (settingsShown(), juce::dontSendNotification);
+}
+
+bool FrameToolbar::settingsShown() const
+{
+    auto* page = settingsPage.getComponent();
+    return page != nullptr && page->getParentComponent() != nullptr && page->isVisible();
 }
 
 void FrameToolbar::openSettings()

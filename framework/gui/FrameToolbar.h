@@ -59,6 +59,7 @@ public:
 private:
     void openSettings();
     void closeSettings();
+    bool settingsShown() const;
 
     MiniHistoryGUI historyBar;
     std::unique_ptr<juce::Component> presetBar;

@@ -103,7 +103,11 @@ void FileList::paint (juce::Graphics& g)
     auto* r = results.get();
 
     if (r == nullptr || r->getNumRows() == 0)
-        look.drawFittedText (g, "no search results", getLocalBounds().toFloat(), juce::Justification::centred, 0.0f);
+    {
+        // One line across the middle: the look turns text in a box taller than wide.
+        const auto line = getLocalBounds().withSizeKeepingCentre (getWidth(), juce::jmin (getHeight(), look.getUnitSize()));
+        look.drawFittedText (g, "no search results", line.toFloat(), juce::Justification::centred, 0.0f);
+    }
 }
 
 void FileList::paintOverChildren (juce::Graphics& g)

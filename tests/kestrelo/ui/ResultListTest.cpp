@@ -78,6 +78,20 @@ TEST (ResultList, NoSearchResultsIsPaintedOnlyWhenTheSetIsEmpty)
     const juce::Rectangle<int> middle (40, 150, 220, 40);
     EXPECT_GT (brightPixels (empty, { 40, 100, 220, 40 }), 20);
     EXPECT_EQ (brightPixels (full, middle), 0);
+
+    // In a list taller than wide (a narrow, tall editor) the text still reads across.
+    f.list->setSize (240, 600);
+    const auto tall = paintOf (*f.list);
+    savePng (tall, "result-list-empty-tall.png");
+    juce::Rectangle<int> ink;
+
+    for (int y = 0; y < tall.getHeight(); ++y)
+        for (int x = 0; x < tall.getWidth(); ++x)
+            if (tall.getPixelAt (x, y).getBrightness() > 0.8f)
+                ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+    EXPECT_GT (ink.getWidth(), 3 * ink.getHeight()) << ink.toString();
+    EXPECT_NEAR (ink.getCentreY(), 300, 20) << ink.toString();
 }
 
 TEST (ResultList, RowClicksSelectPlainShiftRangeCtrlToggleAndRightNothing)
