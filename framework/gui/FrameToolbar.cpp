@@ -132,10 +132,18 @@ void FrameToolbar::buttonClicked (juce::Button* button)
     settingsButton.setToggleState (settingsShown(), juce::dontSendNotification);
 }
 
-bool FrameToolbar::settingsShown() const
+bool FrameToolbar::settingsShown()
 {
-    auto* page = settingsPage.getComponent();
-    return page != nullptr && page->getParentComponent() != nullptr && page->isVisible();
+    // The page lives in the frame's store, so it outlives the toolbar that opened it.
+    auto* provider = findLayoutSlotProvider (this);
+    auto* f = frame.get();
+
+    if (provider == nullptr || f == nullptr || f->getProduct() == nullptr || provider->getStore() == nullptr)
+        return false;
+
+    auto* store = provider->getStore();
+    return store->getModalComponent() != nullptr
+            && store->getModalOwner() == static_cast<const void*> (f->getProduct());
 }
 
 void FrameToolbar::openSettings()
@@ -184,15 +192,7 @@ void FrameToolbar::closeSettings()
 
 void FrameToolbar::parentHierarchyChanged()
 {
-    auto* provider = findLayoutSlotProvider (this);
-    auto* f = frame.get();
-
-    if (provider == nullptr || f == nullptr || provider->getStore() == nullptr)
-        return;
-
-    const bool open = f->getProduct() != nullptr
-                       && provider->getStore()->getModalOwner() == static_cast<const void*> (f->getProduct());
-    settingsButton.setToggleState (open, juce::dontSendNotification);
+    settingsButton.setToggleState (settingsShown(), juce::dontSendNotification);
 }
 
 void FrameToolbar::changeListenerCallback (juce::ChangeBroadcaster*)

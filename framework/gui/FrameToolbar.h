@@ -59,7 +59,7 @@ public:
 private:
     void openSettings();
     void closeSettings();
-    bool settingsShown() const;
+    bool settingsShown();
 
     MiniHistoryGUI historyBar;
     std::unique_ptr<juce::Component> presetBar;

@@ -166,4 +166,16 @@ TEST (FrameToolbar, TheGearOpensTheSettingsPageInTheProductSlotAndAFreshOneEachT
 
     toolbar2->buttonClicked (&toolbar2->getSettingsButton());
     EXPECT_EQ (fx.frame->getModalComponent(), nullptr);
+    EXPECT_FALSE (toolbar2->getSettingsButton().getToggleState());
+
+    // A page closed by something else (another modal taking the slot): the next press opens
+    // it again, not "closes" what is no longer there.
+    toolbar2->buttonClicked (&toolbar2->getSettingsButton());
+    ASSERT_NE (fx.frame->getModalComponent(), nullptr);
+    reopened.closeModal();
+    ASSERT_EQ (fx.frame->getModalComponent(), nullptr);
+    toolbar2->buttonClicked (&toolbar2->getSettingsButton());
+    EXPECT_NE (toolbar2->getSettingsPage(), nullptr);
+    EXPECT_EQ (fx.frame->getModalComponent(), toolbar2->getSettingsPage());
+    EXPECT_TRUE (toolbar2->getSettingsButton().getToggleState());
 }
