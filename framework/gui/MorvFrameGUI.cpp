@@ -2,6 +2,7 @@
 #include "ComponentBoundsReport.h"
 #include "DialogService.h"
 #include "DocTool.h"
+#include "EmbeddedEditorTracker.h"
 #include "FrameToolbar.h"
 #include "MorvFrame.h"
 #include "ParameterAnalyzer.h"
@@ -70,12 +71,17 @@ MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
     f.setFirstCommandTarget (this);
     f.registerAllCommandsForTarget (this);
 
+    // Two editors embedded in one host process must not take each other's pointer.
+    EmbeddedEditorTracker::add (*this);
+
     // Tests that drive the program from outside read where its components are.
     ComponentBoundsReport::startIfRequested();
 }
 
 MorvFrameGUI::~MorvFrameGUI()
 {
+    EmbeddedEditorTracker::remove (*this);
+
     if (openGLContext.isAttached())
         openGLContext.detach();
 
