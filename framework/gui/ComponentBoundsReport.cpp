@@ -1,4 +1,5 @@
 #include "ComponentBoundsReport.h"
+#include "EmbeddedEditorTracker.h"
 #include <cstdlib>
 
 namespace
@@ -10,12 +11,19 @@ namespace
         return s.replaceCharacters ("\t\r\n", "   ");
     }
 
-    void describe (juce::Component& c, int depth, juce::String& out)
+    void describe (juce::Component& c, int depth, juce::String& out, juce::Point<int> offset = {})
     {
         if (! c.isShowing())
             return;
 
         const bool window = c.isOnDesktop();
+
+        // JUCE can place an embedded window where another embedded window lies: a window's
+        // components are reported where the X server shows the window.
+        if (auto* peer = c.getPeer(); window && peer != nullptr)
+            if (auto real = EmbeddedEditorTracker::screenPositionOf (*peer))
+                offset = *real - c.getScreenPosition();
+
         juce::String kind ("component"), text, state;
 
         if (auto* label = dynamic_cast<juce::Label*> (&c))
@@ -70,7 +78,7 @@ namespace
 
         if (window || kind != "component" || c.getComponentID().isNotEmpty() || c.getName().isNotEmpty())
         {
-            const auto b = c.getScreenBounds();
+            const auto b = c.getScreenBounds() + offset;
             out << depth << '\t' << oneLine (c.getComponentID()) << '\t' << oneLine (c.getName()) << '\t' << kind << '\t'
                 << b.getX() << '\t' << b.getY() << '\t' << b.getWidth() << '\t' << b.getHeight() << '\t'
                 << oneLine (text) << '\t' << state << '\n';
@@ -79,13 +87,13 @@ namespace
         // The visible rows of a list box, which have neither id nor name.
         if (auto* list = dynamic_cast<juce::ListBox*> (&c); list != nullptr && list->getModel() != nullptr)
         {
-            const auto area = list->getViewport() != nullptr ? list->getViewport()->getScreenBounds() : list->getScreenBounds();
+            const auto area = (list->getViewport() != nullptr ? list->getViewport()->getScreenBounds() : list->getScreenBounds()) + offset;
 
             const int first = list->getViewport() != nullptr ? list->getViewport()->getViewPositionY() / juce::jmax (1, list->getRowHeight()) : 0;
 
             for (int row = first; row < list->getModel()->getNumRows(); ++row)
             {
-                const auto b = list->localAreaToGlobal (list->getRowPosition (row, true));
+                const auto b = list->localAreaToGlobal (list->getRowPosition (row, true)) + offset;
 
                 if (b.getBottom() <= area.getY())
                     continue;
@@ -99,7 +107,7 @@ namespace
         }
 
         for (auto* child : c.getChildren())
-            describe (*child, depth + 1, out);
+            describe (*child, depth + 1, out, offset);
     }
 }
 

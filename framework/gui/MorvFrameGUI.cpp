@@ -3,6 +3,7 @@
 #include "StandaloneTestAudio.h"
 #include "DialogService.h"
 #include "DocTool.h"
+#include "EmbeddedEditorTracker.h"
 #include "FrameToolbar.h"
 #include "MorvFrame.h"
 #include "ParameterAnalyzer.h"
@@ -71,6 +72,9 @@ MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
     f.setFirstCommandTarget (this);
     f.registerAllCommandsForTarget (this);
 
+    // Two editors embedded in one host process must not take each other's pointer.
+    EmbeddedEditorTracker::add (*this);
+
     // Tests that drive the program from outside read where its components are.
     ComponentBoundsReport::startIfRequested();
     StandaloneTestAudio::startIfRequested();
@@ -78,6 +82,8 @@ MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
 
 MorvFrameGUI::~MorvFrameGUI()
 {
+    EmbeddedEditorTracker::remove (*this);
+
     if (openGLContext.isAttached())
         openGLContext.detach();
 

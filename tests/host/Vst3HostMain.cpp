@@ -788,9 +788,7 @@ namespace
 
             prepare (*c, 44100.0, 256);
             prepare (*d, 44100.0, 256);
-            // One editor open at a time: the plug-in's copy of JUCE believes every embedded
-            // editor lies where the last one was embedded, so with two open it finds the
-            // first under the pointer wherever the pointer is (see the closing note).
+            // One editor open at a time here; two at once are driven by the "twoeditors" check.
             auto rowsNow = [&] (int expected)
             {
                 waitForReport ([&] (const testing_support::ComponentReport& now) { return resultRows (now) == expected; }, 10000, r);
@@ -846,11 +844,237 @@ namespace
     }
 }
 
+    // Two editors open at once in one host process, side by side: each is reported where its
+    // window is, and a click on a control of each reaches its own instance.
+namespace
+{
+        /** The part of the report below each window, one report per window. */
+        juce::Array<testing_support::ComponentReport> reportPerWindow (const juce::String& reportText)
+        {
+            juce::Array<testing_support::ComponentReport> windows;
+            juce::StringArray lines;
+            lines.addLines (reportText);
+            juce::String current;
+
+            auto finish = [&]
+            {
+                if (current.isNotEmpty())
+                    windows.add (testing_support::ComponentReport ("report 1\n" + current));
+
+                current.clear();
+            };
+
+            for (int i = 1; i < lines.size(); ++i)
+            {
+                if (lines[i].startsWith ("0\t"))
+                    finish();
+
+                current << lines[i] << "\n";
+            }
+
+            finish();
+            return windows;
+        }
+
+        juce::String randomSetting (juce::AudioProcessor& p)
+        {
+            if (auto xml = pluginXmlOf (stateOf (p)))
+                for (auto* e : xml->getChildWithTagNameIterator ("parameter"))
+                    if (e->getStringAttribute ("name") == "random")
+                        return e->getStringAttribute ("value");
+
+            return "?";
+        }
+
+    void checkTwoEditors (Host& host)
+    {
+        testing_support::XServerInput input;
+        check (input.isOpen(), "the display takes pointer and keys (XTest)");
+
+        auto a = host.create (44100.0, 256), b = host.create (44100.0, 256);
+
+        if (a == nullptr || b == nullptr)
+        {
+            check (false, "two instances are made");
+            return;
+        }
+
+        prepare (*a, 44100.0, 256);
+        prepare (*b, 44100.0, 256);
+
+        EditorWindow first (*a, { 100, 60 });
+        EditorWindow second (*b, { 1000, 60 });
+
+        if (first.editor == nullptr || second.editor == nullptr)
+        {
+            check (false, "both editors open");
+            return;
+        }
+
+        // The report's windows, matched to the host's windows by what they hold.
+        const testing_support::ReportedComponent* shown[2] = {};
+        juce::Array<testing_support::ComponentReport> windows;
+        EditorWindow* hostWindows[2] = { &first, &second };
+
+        const auto end = juce::Time::getMillisecondCounter() + 15000;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            pumpMessages (100);
+            windows = reportPerWindow (reportFile.loadFileAsString());
+            int withRandom = 0;
+
+            for (auto& w : windows)
+                if (w.find ("Random") != nullptr)
+                    ++withRandom;
+
+            if (withRandom == 2)
+                break;
+        }
+
+        juce::Array<testing_support::ComponentReport*> editors;
+
+        for (auto& w : windows)
+            if (w.find ("Random") != nullptr)
+                editors.add (&w);
+
+        check (editors.size() == 2, "the plug-in reports two editor windows (" + juce::String (editors.size()) + ")");
+
+        if (editors.size() != 2)
+            return;
+
+        // Which reported window is which: the one reported nearer to the host's first window.
+        const auto firstAt = first.editor->getScreenPosition(), secondAt = second.editor->getScreenPosition();
+
+        if (editors[0]->all()[0].bounds.getPosition().getDistanceFrom (firstAt)
+              > editors[1]->all()[0].bounds.getPosition().getDistanceFrom (firstAt))
+            editors.swap (0, 1);
+
+        for (int i = 0; i < 2; ++i)
+        {
+            shown[i] = editors[i]->find ("Random");
+            const auto reported = editors[i]->all()[0].bounds.getPosition();
+            const auto real = hostWindows[i]->editor->getScreenPosition();
+            check (reported == real, "editor " + juce::String (i + 1) + " is reported where its window is ("
+                                       + reported.toString() + ", host " + real.toString() + ")");
+        }
+
+        check (firstAt != secondAt, "the host shows the two editors apart");
+
+        // Clicked where the host shows each window, whatever the report says.
+        auto clickRandom = [&] (int which)
+        {
+            const auto inWindow = shown[which]->bounds.getCentre() - editors[which]->all()[0].bounds.getPosition();
+            clickAt (input, hostWindows[which]->editor->getScreenPosition() + inWindow);
+        };
+
+        auto settingsBecome = [&] (const juce::String& wantedA, const juce::String& wantedB)
+        {
+            const auto until = juce::Time::getMillisecondCounter() + 5000;
+
+            while (juce::Time::getMillisecondCounter() < until
+                   && (randomSetting (*a) != wantedA || randomSetting (*b) != wantedB))
+                pumpMessages (50);
+
+            pumpMessages (300);   // a click that went astray would show by now
+            return randomSetting (*a) + " " + randomSetting (*b);
+        };
+
+        const auto offA = randomSetting (*a), offB = randomSetting (*b);
+        check (offA == "0" && offB == "0", "both start in order (" + offA + " " + offB + ")");
+
+        clickRandom (0);
+        auto now = settingsBecome ("1", "0");
+        check (now == "1 0", "a click on the first editor's Random switches the first instance only (" + now + ")");
+
+        clickRandom (1);
+        now = settingsBecome ("1", "1");
+        check (now == "1 1", "a click on the second editor's Random switches the second instance (" + now + ")");
+
+        clickRandom (0);
+        now = settingsBecome ("0", "1");
+        check (now == "0 1", "a second click on the first editor's switches the first back (" + now + ")");
+
+        // The pointer resting on a control, no button pressed, is seen by that editor alone:
+        // its help bar shows the control's help title.
+        auto hoverShows = [&] (int which, const juce::String& id, const juce::String& title)
+        {
+            auto* target = editors[which]->find (id);
+
+            if (target == nullptr)
+                return juce::String ("no " + id);
+
+            const auto inWindow = target->bounds.getCentre() - editors[which]->all()[0].bounds.getPosition();
+            const auto at = hostWindows[which]->editor->getScreenPosition() + inWindow;
+            input.moveTo (at + juce::Point<int> (0, 40));
+            pumpMessages (150);
+            input.moveTo (at + juce::Point<int> (2, 1));
+            pumpMessages (100);
+            input.moveTo (at);
+
+            auto helpShows = [&] (const testing_support::ComponentReport& w)
+            {
+                if (auto* bar = w.withId ("InlineHelpBar"))
+                    for (auto& c : w.all())
+                        if (c.text == title && bar->bounds.contains (c.bounds.getCentre()))
+                            return true;
+
+                return false;
+            };
+
+            juce::String seen;
+            const auto until = juce::Time::getMillisecondCounter() + 4000;
+
+            while (juce::Time::getMillisecondCounter() < until)
+            {
+                pumpMessages (100);
+                auto now = reportPerWindow (reportFile.loadFileAsString());
+                juce::Array<testing_support::ComponentReport*> both;
+
+                for (auto& w : now)
+                    if (w.find ("Random") != nullptr)
+                        both.add (&w);
+
+                if (both.size() != 2)
+                    continue;
+
+                // Matched as before: by the reported place of the window.
+                if (both[0]->all()[0].bounds.getPosition().getDistanceFrom (firstAt)
+                      > both[1]->all()[0].bounds.getPosition().getDistanceFrom (firstAt))
+                    both.swap (0, 1);
+
+                seen = juce::String (helpShows (*both[0]) ? "help" : "-") + " " + (helpShows (*both[1]) ? "help" : "-");
+
+                if (seen == (which == 0 ? "help -" : "- help"))
+                    break;
+            }
+
+            return seen;
+        };
+
+        // Each step rests on a control neither help bar showed before (a help bar keeps the
+        // last control it named), in the editor that is not the one JUCE asks first.
+        auto help = hoverShows (1, "Unrated", "Unrated files");
+        check (help == "- help", "resting on the second editor's unrated switch shows its help there only (" + help + ")");
+        help = hoverShows (0, "QualityFilter", "Rating filter");
+        check (help == "help -", "resting on the first editor's rating filter shows its help there only (" + help + ")");
+
+        if (screenshot != juce::File())
+        {
+            const auto picture = input.captureScreen();
+            screenshot.getParentDirectory().createDirectory();
+            screenshot.deleteFile();
+            juce::FileOutputStream out (screenshot);
+            juce::PNGImageFormat().writeImageToStream (picture, out);
+        }
+    }
+}
+
 int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::printf ("usage: %s <Kestrelo.vst3> identity|audio|state|editor|session [picture.png]\n", argv[0]);
+        std::printf ("usage: %s <Kestrelo.vst3> identity|audio|state|editor|session|twoeditors [picture.png]\n", argv[0]);
         return 2;
     }
 
@@ -869,7 +1093,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    if (what == "session")
+    if (what == "session" || what == "twoeditors")
     {
         // A home and a component report of its own, set before the plug-in loads: the
         // chooser opens in the home folder, where the sample folder is.
@@ -889,6 +1113,7 @@ int main (int argc, char** argv)
         else if (what == "state")    checkState (host);
         else if (what == "editor")   checkEditor (host);
         else if (what == "session")  checkSession (host);
+        else if (what == "twoeditors") checkTwoEditors (host);
         else                         { std::printf ("unknown check %s\n", what.toRawUTF8()); return 2; }
     }
 
