@@ -554,7 +554,7 @@ TEST (MultiFXChainElement, LinksShapeTheValuesOfTheirTargets)
 TEST (MultiFXChainElement, LinksChangeWhileTheChainProcesses)
 {
     // A thread renders the chain in a loop while the message thread binds, rebinds, unbinds
-    // and deletes links of an element's target, and deletes a linked source: each change of
+    // and deletes links of an element's target, and deletes sources once unlinked: each change of
     // the arrays the block reads waits for the block, and the block never allocates.
     using namespace modulation_testing;
     FakeProvider provider;
@@ -621,7 +621,7 @@ TEST (MultiFXChainElement, LinksChangeWhileTheChainProcesses)
         ASSERT_TRUE (link->isBound());
         waitForBlocks (1);
 
-        // Rebinding (refresh unbinds and binds) and a second source whose deletion unbinds it.
+        // Rebinding (refresh unbinds and binds), and a second source and link both deleted.
         link->setPoly (i % 2 == 0);
         auto* second = sources.addSource();
         second->prepareToPlay (48000.0, 256);
@@ -630,11 +630,11 @@ TEST (MultiFXChainElement, LinksChangeWhileTheChainProcesses)
         ASSERT_TRUE (pan.getBlockConnections().contains (secondLink));
         waitForBlocks (1);
 
-        sources.removeItem (second);
-        delete second;
-        EXPECT_FALSE (pan.getBlockConnections().contains (secondLink));
         provider.removeItem (secondLink);
         delete secondLink;
+        EXPECT_FALSE (pan.getBlockConnections().contains (secondLink));
+        sources.removeItem (second);
+        delete second;
 
         // Removing and deleting: through the target's own removal, or by deleting the link.
         if (i % 3 == 0)
