@@ -11,9 +11,12 @@ which="${1:-all}"
 
 "$here/scripts/install-deps.sh"
 
+# The whole-program sessions (label e2e) drive the Release program through the X server with
+# waits sized for it; under a Debug sanitizer build they measure the machine, not the program,
+# so they run in the Release suite only. Everything they reach is also run here by unit tests.
 run_tests() {
     (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --output-on-failure --timeout 600 --parallel "$(nproc)")
+        ctest --output-on-failure --timeout 600 --parallel "$(nproc)" -LE e2e)
 }
 
 if [ "$which" = all ] || [ "$which" = address ]; then

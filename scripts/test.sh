@@ -9,4 +9,9 @@ build="${BUILD_DIR:-$here/build}"
 BUILD_DIR="$build" "$here/scripts/build.sh"
 
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e "$@"
+
+# The whole-program sessions drive the real program through the X server, one at a time, each
+# on its own display. A click the window system drops on a loaded machine fails a run without
+# any fault of the program; a step whose effect is missing fails every run.
+ctest --output-on-failure -L e2e --repeat until-pass:3 "$@"

@@ -4,6 +4,7 @@
 #include "PinToPinMatrix.h"
 #include "FactorChain.h"
 #include "StereoAmp.h"
+#include "Meter.h"
 
 class AudioPort;
 class AudioNode;
@@ -100,6 +101,12 @@ public:
     AudioNode* getUpstreamNode() const noexcept          { return upstream; }
     AudioNode* getDownstreamNode() const noexcept        { return downstream; }
 
+    /** The connection's level meter, for a display to show. The transfer never writes it:
+        whoever feeds it fills its level blocks on the audio thread, sized beforehand on the
+        message thread, so that feeding it neither allocates nor locks. */
+    Meter& getMeter() noexcept                           { return meter; }
+    const Meter& getMeter() const noexcept               { return meter; }
+
     AudioGroup* getAudioGroup() const noexcept           { return audioGroup; }
     void setAudioGroup (AudioGroup* g) noexcept          { audioGroup = g; }
 
@@ -116,6 +123,7 @@ private:
 
     AudioNode* downstream = nullptr;
     AudioNode* upstream = nullptr;
+    Meter meter;
     bool muted = false, solo = false, active = false;
     bool inPortLists = false;
     AudioGroup* audioGroup = nullptr;

@@ -23,6 +23,26 @@ TarrowLook::TarrowLook()
     setColour (juce::PopupMenu::textColourId, whiteColour);
     setColour (juce::PopupMenu::headerTextColourId, whiteColour);
 
+    // Text typed or chosen is white on the sunken base-coloured boxes.
+    setColour (juce::TextEditor::textColourId, whiteColour);
+    setColour (juce::TextEditor::highlightedTextColourId, whiteColour);
+    setColour (juce::ComboBox::textColourId, whiteColour);
+    setColour (juce::ComboBox::arrowColourId, whiteColour);
+
+    // The file chooser: white names on the dark window, the selected row in the accent.
+    setColour (juce::DirectoryContentsDisplayComponent::highlightColourId, accentColour);
+    setColour (juce::DirectoryContentsDisplayComponent::textColourId, whiteColour);
+    setColour (juce::DirectoryContentsDisplayComponent::highlightedTextColourId, whiteColour);
+    setColour (juce::FileChooserDialogBox::titleTextColourId, whiteColour);
+    setColour (juce::FileBrowserComponent::currentPathBoxBackgroundColourId, baseColour);
+    setColour (juce::FileBrowserComponent::currentPathBoxTextColourId, whiteColour);
+    setColour (juce::FileBrowserComponent::currentPathBoxArrowColourId, whiteColour);
+    setColour (juce::FileBrowserComponent::filenameBoxBackgroundColourId, baseColour);
+    setColour (juce::FileBrowserComponent::filenameBoxTextColourId, whiteColour);
+    setColour (juce::TreeView::backgroundColourId, juce::Colour (0x00000000));
+    setColour (juce::TreeView::linesColourId, dimWhiteColour.withAlpha (0.5f));
+    setColour (juce::TreeView::selectedItemBackgroundColourId, accentColour);
+
     juce::Path arrow;
     arrow.startNewSubPath (0.0f, 0.0f);
     arrow.lineTo (7.5f, 15.0f);
@@ -384,6 +404,65 @@ void TarrowLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, i
         g.fillRect (x, y, width, height);
         g.setColour (blackColour);
     }
+}
+
+//==============================================================================
+void TarrowLook::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&,
+                                     const juce::String& filename, juce::Image* icon,
+                                     const juce::String& fileSizeDescription,
+                                     const juce::String& fileTimeDescription,
+                                     bool isDirectory, bool isItemSelected, int,
+                                     juce::DirectoryContentsDisplayComponent& display)
+{
+    auto* component = dynamic_cast<juce::Component*> (&display);
+    auto colourOf = [&] (int id) { return component != nullptr ? component->findColour (id) : findColour (id); };
+
+    if (isItemSelected)
+        g.fillAll (colourOf (juce::DirectoryContentsDisplayComponent::highlightColourId));
+
+    const int x = 32;
+    const auto iconArea = juce::Rectangle<int> (2, 2, x - 4, height - 4);
+
+    if (icon != nullptr && icon->isValid())
+        g.drawImageWithin (*icon, iconArea.getX(), iconArea.getY(), iconArea.getWidth(), iconArea.getHeight(),
+                           juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, false);
+    else
+        SVGIcon::getInstance()->drawIcon (g, isDirectory ? "load" : "note", iconArea.toFloat(), whiteColour);
+
+    const auto text = colourOf (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
+                                               : juce::DirectoryContentsDisplayComponent::textColourId);
+    g.setColour (text);
+    g.setFont (getScaledFont ((float) height));
+
+    if (width > 450 && ! isDirectory)
+    {
+        const int sizeX = juce::roundToInt ((float) width * 0.7f);
+        const int dateX = juce::roundToInt ((float) width * 0.8f);
+        g.drawFittedText (filename, x, 0, sizeX - x, height, juce::Justification::centredLeft, 1);
+
+        g.setColour (isItemSelected ? text : dimWhiteColour);
+        g.setFont (getScaledFont ((float) height * 0.8f));
+        g.drawFittedText (fileSizeDescription, sizeX, 0, dateX - sizeX - 8, height, juce::Justification::centredRight, 1);
+        g.drawFittedText (fileTimeDescription, dateX, 0, width - 8 - dateX, height, juce::Justification::centredRight, 1);
+    }
+    else
+    {
+        g.drawFittedText (filename, x, 0, width - x, height, juce::Justification::centredLeft, 1);
+    }
+}
+
+juce::Button* TarrowLook::createFileBrowserGoUpButton()
+{
+    auto* button = new juce::DrawableButton ("up", juce::DrawableButton::ImageOnButtonBackground);
+
+    juce::Path arrow;
+    arrow.addArrow ({ 50.0f, 100.0f, 50.0f, 0.0f }, 40.0f, 100.0f, 50.0f);
+
+    juce::DrawablePath image;
+    image.setFill (whiteColour);
+    image.setPath (arrow);
+    button->setImages (&image);
+    return button;
 }
 
 //==============================================================================

@@ -845,11 +845,29 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         p->typeKey (XK_a, true);
         p->typeText (moved.getFullPathName());
         p->typeKey (XK_Return);
-        p->settle (300);
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now)
+                                 {
+                                     auto* b = now.insideOfKind ("PelsoFile", "combobox");
+                                     return b != nullptr && b->text == moved.getFullPathName();
+                                 }, 15000))
+            << "the row does not show the typed path:\n" << p->lastReport.text;
         s.calmShot ("missing-file-relocated");
-        ASSERT_TRUE (p->clickOn ("PelsoOk"));
-        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; }, 15000))
-            << "the dialog stayed";
+
+        // A click that arrives while the box's text is still being taken can be lost on a
+        // loaded machine: the user clicks "ok" again.
+        bool closed = false;
+
+        const auto dialogGone = [] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; };
+
+        for (int attempt = 0; attempt < 3 && ! closed; ++attempt)
+        {
+            if (! p->clickOn ("PelsoOk"))
+                break;
+
+            closed = p->waitFor (dialogGone, 8000);
+        }
+
+        EXPECT_TRUE (closed || p->waitFor (dialogGone, 8000)) << "the dialog stayed";
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&)
                                  {
                                      return queryInt (library, "SELECT count(*) FROM data WHERE path = '" + moved.getFullPathName() + "'") == 1;

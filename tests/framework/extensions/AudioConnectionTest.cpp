@@ -3,6 +3,7 @@
 #include "AudioRoutingWeb.h"
 #include "MidiConnection.h"
 #include "MorvHistory.h"
+#include "AllocationCounter.h"
 
 using graph_test::TestNode;
 
@@ -129,6 +130,53 @@ TEST (AudioConnectionTransfer, FanOutAndFanInGiveTheSumsOfTheirCells)
                 EXPECT_EQ (inputOf (y, ch)[s], delayed (ch, blk, s, 2)) << "fan-out, block " << blk;
             }
     }
+}
+
+TEST (AudioConnection, ItsMeterIsFedWithoutAllocatingAndTheTransferLeavesItAlone)
+{
+    SignalNode a ("a");
+    TestNode x ("x", 1, 1, 0.0f);
+    auto ax = AudioConnection::connect (a.out(), x.in());
+    ASSERT_TRUE (ax);
+    a.updateNeighbours();
+    x.updateNeighbours();
+
+    auto& meter = ax->getMeter();
+    EXPECT_EQ (meter.getLink(), nullptr);
+    EXPECT_EQ (meter.getMaster(), nullptr);
+    EXPECT_TRUE (meter.getLevels().isEmpty());
+    EXPECT_EQ (meter.getLevelBuffer().count(), 0);
+
+    // Whoever shows the meter sizes its storage on the message thread...
+    meter.getLevels().resize (2);
+    meter.getPeaks().resize (2);
+    meter.getLevelBuffer().setCount (blockLength);
+    renderBlock ({ &a, &x });     // the first block sizes the engine's own buffers
+
+    // ...so that a block carried and metered on the audio thread allocates nothing.
+    std::size_t allocations = 0;
+    {
+        testing_support::ScopedAllocationCount count;
+        renderBlock ({ &a, &x });
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            meter.getLevels().getReference (ch) = inputOf (x, ch)[blockLength - 1];
+            meter.getPeaks().getReference (ch) = juce::jmax (meter.getPeaks()[ch], meter.getLevels()[ch]);
+        }
+
+        for (int s = 0; s < blockLength; ++s)
+            meter.getLevelBuffer()[s] = { { (double) inputOf (x, 1)[s], (double) inputOf (x, 0)[s] } };
+
+        allocations = count.count();
+    }
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (meter.getLevels()[0], SignalNode::value (0, 1, blockLength - 1));
+    EXPECT_EQ (meter.getLevelBuffer()[2].lane[1], (double) SignalNode::value (0, 1, 2));
+
+    // The transfer itself never writes the meter.
+    renderBlock ({ &a, &x });
+    EXPECT_EQ (meter.getLevels()[0], SignalNode::value (0, 1, blockLength - 1));
 }
 
 TEST (AudioConnectionTransfer, AWriterMixingIntoABorrowedChannelLeavesTheLendersSamplesAlone)

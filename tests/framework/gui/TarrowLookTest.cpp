@@ -577,3 +577,132 @@ TEST (TarrowLookGallery, CommonControlsPaintThroughTheLook)
     }
     juce::LookAndFeel::setDefaultLookAndFeel (&previous);
 }
+
+//==============================================================================
+namespace
+{
+    template <typename ComponentType>
+    ComponentType* findChild (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* c = dynamic_cast<ComponentType*> (child))
+                return c;
+
+            if (auto* c = findChild<ComponentType> (*child))
+                return c;
+        }
+
+        return nullptr;
+    }
+
+    float luma (juce::Colour c)
+    {
+        return 0.2126f * c.getFloatRed() + 0.7152f * c.getFloatGreen() + 0.0722f * c.getFloatBlue();
+    }
+
+    /** The ground of an area (its most common colour) and how far, in luma, its brightest
+        differing pixel stands from it. */
+    std::pair<juce::Colour, float> groundAndInkContrast (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        std::map<juce::uint32, int> counts;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+
+        const auto ground = juce::Colour (std::max_element (counts.begin(), counts.end(),
+                                                            [] (auto& a, auto& b) { return a.second < b.second; })->first);
+        float contrast = 0.0f;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                contrast = juce::jmax (contrast, std::abs (luma (image.getPixelAt (x, y)) - luma (ground)));
+
+        return { ground, contrast };
+    }
+}
+
+TEST (TarrowLookFileChooser, EveryNameAndBoxOfTheFileBrowserReadsLightOnItsGround)
+{
+    // The chooser's browser as the dialog shows it: on the window's dark ground, a folder of
+    // a sub-folder and three files, one of them selected.
+    auto& l = look();
+    testing_support::TempFolder folder;
+    (folder / "drums").createDirectory();
+
+    for (auto name : { "kick.wav", "snare.aiff", "a long loop name.flac" })
+        ASSERT_TRUE ((folder / name).replaceWithText ("not audio"));
+
+    auto& previous = juce::LookAndFeel::getDefaultLookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel (&l);
+    {
+        struct Window : juce::Component
+        {
+            void paint (juce::Graphics& g) override    { TarrowLook::getInstance()->fillResizableWindowBackground (g, getWidth(), getHeight(), {}, dummy); }
+            juce::ResizableWindow dummy { "w", false };
+        } window;
+
+        juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                            folder.get(), nullptr, nullptr);
+        window.addAndMakeVisible (browser);
+        window.setSize (600, 360);
+        browser.setBounds (window.getLocalBounds().reduced (8));
+
+        auto* list = findChild<juce::FileListComponent> (browser);
+        ASSERT_NE (list, nullptr);
+        ASSERT_TRUE (testing_support::pumpUntil ([list] { return list->getModel()->getNumRows() == 4; }));
+        list->setSelectedFile (folder / "kick.wav");
+        testing_support::pumpMessages (20);
+        ASSERT_EQ (list->getNumSelectedFiles(), 1);
+
+        const auto image = window.createComponentSnapshot (window.getLocalBounds());
+        const auto file = juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output").getChildFile ("file-chooser-browser.png");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        {
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk());
+            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        }
+
+        // Every row's name stands out from the row's ground, selected or not, and is light.
+        for (int row = 0; row < 4; ++row)
+        {
+            const auto rowArea = window.getLocalArea (list, list->getRowPosition (row, true));
+            const auto nameArea = rowArea.withTrimmedLeft (32).withWidth (juce::jmin (rowArea.getWidth() * 7 / 10 - 32, 150));
+            const auto [ground, contrast] = groundAndInkContrast (image, nameArea);
+            const bool selected = list->isRowSelected (row);
+
+            // White on the accent stands less far than white on the dark ground, yet clearly.
+            const float least = selected ? 0.35f : 0.6f;
+            EXPECT_GT (contrast, least) << "row " << row;
+            EXPECT_EQ (ground, selected ? l.accentColour : l.darkColour) << "row " << row;
+
+            // The icon on the left is drawn light too.
+            EXPECT_GT (groundAndInkContrast (image, rowArea.withWidth (32)).second, least) << "row " << row;
+        }
+
+        // The path box and the file-name box write white on the base colour.
+        auto* pathBox = findChild<juce::ComboBox> (browser);
+        auto* nameBox = findChild<juce::TextEditor> (browser);
+        ASSERT_NE (pathBox, nullptr);
+        ASSERT_NE (nameBox, nullptr);
+        EXPECT_EQ (pathBox->findColour (juce::ComboBox::textColourId), l.whiteColour);
+        EXPECT_EQ (nameBox->findColour (juce::TextEditor::textColourId), l.whiteColour);
+        nameBox->setText ("snare.aiff");
+        const auto typed = window.createComponentSnapshot (window.getLocalBounds());
+        EXPECT_GT (groundAndInkContrast (typed, window.getLocalArea (nameBox, nameBox->getLocalBounds().reduced (3))).second, 0.45f);
+        EXPECT_GT (groundAndInkContrast (typed, window.getLocalArea (pathBox, pathBox->getLocalBounds().withTrimmedRight (pathBox->getHeight()).reduced (3))).second, 0.45f);
+
+        // The "up" button's arrow is light on its button.
+        auto* up = findChild<juce::DrawableButton> (browser);
+        ASSERT_NE (up, nullptr);
+        EXPECT_GT (groundAndInkContrast (typed, window.getLocalArea (up, up->getLocalBounds().reduced (4))).second, 0.45f);
+
+        // The dialog's title and the size and date columns are light as well.
+        EXPECT_EQ (l.findColour (juce::FileChooserDialogBox::titleTextColourId), l.whiteColour);
+        EXPECT_GT (luma (l.dimWhiteColour), 0.5f);
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (&previous);
+}

@@ -5,10 +5,13 @@
 #include "TestSupport.h"
 #include "XServerInput.h"
 #include "FrameToolbar.h"
+#include "ToolbarSlider.h"
 #include "LibrarySchema.h"
 #include "MorvFrameGUI.h"
 #include "MorvStudioFrame.h"
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <X11/keysym.h>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -41,6 +44,30 @@ namespace
         testing_support::pumpMessages (50);
         input.release (1);
         testing_support::pumpMessages (100);
+    }
+
+    /** The luma of each pixel of an area of the image, brightest first. */
+    std::vector<float> lumas (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        std::vector<float> result;
+        area = area.getIntersection (image.getBounds());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                result.push_back (0.2126f * c.getFloatRed() + 0.7152f * c.getFloatGreen() + 0.0722f * c.getFloatBlue());
+            }
+
+        std::sort (result.begin(), result.end(), std::greater<float>());
+        return result;
+    }
+
+    /** How many pixels of the area are brighter than the luma. */
+    int countBrighter (const juce::Image& image, juce::Rectangle<int> area, float luma)
+    {
+        const auto l = lumas (image, area);
+        return (int) std::count_if (l.begin(), l.end(), [luma] (float v) { return v > luma; });
     }
 }
 
@@ -123,6 +150,29 @@ TEST (FrameWindow, TheProgramWindowShowsTheEditorTakesKeysOpensTheSettingsAndRes
     click (input, toolbar->getSettingsButton().getScreenBounds().getCentre());
     EXPECT_TRUE (testing_support::pumpUntil ([&] { return toolbar->getSettingsPage() == nullptr && ! gui->getModalBackdrop().isVisible(); }));
     EXPECT_FALSE (toolbar->getSettingsButton().getToggleState());
+
+    // The power switch veils the tag browser; the switch under the veil still answers and
+    // takes the veil away again.
+    testing_support::pumpMessages (200);
+    const auto browserArea = gui->getContent()->getScreenBounds();
+    const auto lit = input.captureScreen();
+    auto& power = toolbar->getPowerSlider();
+    click (input, power.getScreenBounds().getCentre());
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return frame->isBypassed(); }, 3000));
+    testing_support::pumpMessages (200);
+    const auto veiled = input.captureScreen();
+    savePng (veiled, "frame-window-power-off.png");
+    // The veil is the editor's own dark ground at 75 %: the ground stays, every text and
+    // icon of the browser sinks to a dim grey.
+    EXPECT_GT (countBrighter (lit, browserArea, 0.6f), 500) << "the lit browser shows white text and icons";
+    EXPECT_EQ (countBrighter (veiled, browserArea, 0.45f), 0) << "nothing of the veiled browser stays bright";
+    EXPECT_GT (countBrighter (veiled, browserArea, 0.3f), 500) << "its texts still show, dimmed";
+    EXPECT_GT (lumas (veiled, power.getScreenBounds()).front(), 0.3f) << "the switch still shows";
+
+    click (input, power.getScreenBounds().getCentre());
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return ! frame->isBypassed(); }, 3000)) << "the veiled switch answers";
+    testing_support::pumpMessages (200);
+    EXPECT_EQ (countBrighter (input.captureScreen(), browserArea, 0.6f), countBrighter (lit, browserArea, 0.6f));
 
     // The resize border: dragging the lower right corner makes the editor, the window and the
     // stored size larger.
