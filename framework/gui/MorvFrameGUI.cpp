@@ -1,5 +1,6 @@
 #include "MorvFrameGUI.h"
 #include "ComponentBoundsReport.h"
+#include "StandaloneTestAudio.h"
 #include "DialogService.h"
 #include "DocTool.h"
 #include "FrameToolbar.h"
@@ -72,6 +73,7 @@ MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
 
     // Tests that drive the program from outside read where its components are.
     ComponentBoundsReport::startIfRequested();
+    StandaloneTestAudio::startIfRequested();
 }
 
 MorvFrameGUI::~MorvFrameGUI()

@@ -178,6 +178,7 @@ namespace testing_support
     ProgramSession::ProgramSession (const juce::File& p, const juce::String& d, const Folders& f, const juce::File& shots)
         : executable (p), display (d), folders (f), screenshots (shots),
           reportFile (f.home.getParentDirectory().getChildFile ("component-report.txt")),
+          audioFile (f.home.getParentDirectory().getChildFile ("audio-counts.txt")),
           input (d)
     {
         screenshots.createDirectory();
@@ -197,6 +198,7 @@ namespace testing_support
         }
 
         reportFile.deleteFile();
+        audioFile.deleteFile();
         folders.home.createDirectory();
 
         auto args = arguments;
@@ -207,7 +209,8 @@ namespace testing_support
                                      { "XDG_CONFIG_HOME", folders.home.getChildFile (".config").getFullPathName() },
                                      { "MORV_USER_DATA_DIR", folders.userData.getFullPathName() },
                                      { "MORV_COMMON_DATA_DIR", folders.commonData.getFullPathName() },
-                                     { "KESTRELO_COMPONENT_REPORT", reportFile.getFullPathName() } }))
+                                     { "KESTRELO_COMPONENT_REPORT", reportFile.getFullPathName() },
+                                     { "KESTRELO_TEST_AUDIO", audioFile.getFullPathName() } }))
         {
             errorMessage = "could not start " + executable.getFullPathName();
             return false;
@@ -224,10 +227,30 @@ namespace testing_support
             return false;
         }
 
-        // The program opens its audio device and counts its tags right after its window shows;
-        // a user's first click comes later than that too.
+        // The program opens its audio device (the paced test device, which then counts its
+        // blocks) and counts its tags right after its window shows; a user's first click
+        // comes later than that too.
+        const auto deviceDeadline = juce::Time::getMillisecondCounter() + 15000;
+
+        while (audioCounts().blocks <= 0 && program.isRunning() && juce::Time::getMillisecondCounter() < deviceDeadline)
+            settle (50);
+
         settle (1500);
         return true;
+    }
+
+    ProgramSession::AudioCounts ProgramSession::audioCounts() const
+    {
+        AudioCounts counts;
+        const auto lines = juce::StringArray::fromLines (audioFile.loadFileAsString());
+
+        for (auto& line : lines)
+        {
+            if (line.startsWith ("blocks "))        counts.blocks = line.substring (7).getLargeIntValue();
+            else if (line.startsWith ("sounding ")) counts.sounding = line.substring (9).getLargeIntValue();
+        }
+
+        return counts;
     }
 
     ComponentReport ProgramSession::report() const

@@ -104,6 +104,12 @@ namespace testing_support
         /** The report as it is now. */
         ComponentReport report() const;
 
+        /** What the program's paced test audio device counted since it opened (the program
+            plays on it instead of a sound card: "KESTRELO_TEST_AUDIO", see StandaloneTestAudio):
+            blocks run and blocks that were not silent; -1 before its first count. */
+        struct AudioCounts { juce::int64 blocks = -1, sounding = -1; };
+        AudioCounts audioCounts() const;
+
         /** Waits (reading the program's output meanwhile) until the report satisfies the
             predicate; the last report read is kept in lastReport either way. */
         bool waitFor (std::function<bool (const ComponentReport&)> predicate, int timeoutMs = 10000);
@@ -155,7 +161,7 @@ namespace testing_support
         juce::File executable;
         juce::String display;
         Folders folders;
-        juce::File screenshots, reportFile;
+        juce::File screenshots, reportFile, audioFile;
         ChildProgram program;
         XServerInput input;
     };

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "ProgramDriver.h"
 #include "SampleFolder.h"
+#include "TarrowLookColours.h"
 #include <cstdlib>
 #include <sqlite3.h>
 #include <X11/keysym.h>
@@ -170,6 +171,60 @@ namespace
         return c != nullptr ? c->text : juce::String ("<none>");
     }
 
+    /** The toggle state a button outside the help bar shows ("<none>" when there is none). */
+    juce::String stateOf (const ComponentReport& r, const juce::String& id)
+    {
+        auto* c = r.find (id);
+        return c != nullptr ? c->state : juce::String ("<none>");
+    }
+
+    /** The share (0 to 1) of sampled pixels of an area that differ clearly between two pictures. */
+    float differingShare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+        int differing = 0, n = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); y += 2)
+            for (int x = area.getX(); x < area.getRight(); x += 2)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                differing += std::abs (p.getBrightness() - q.getBrightness()) > 0.15f ? 1 : 0;
+                ++n;
+            }
+
+        return n > 0 ? (float) differing / (float) n : 0.0f;
+    }
+
+    /** Where (0 to 1 of the width) the play line stands in a picture of the waveform: the
+        column with the most pixels of the highlight colour; -1 when none shows. */
+    float playLineAt (const juce::Image& image, juce::Rectangle<int> waveform)
+    {
+        waveform = waveform.getIntersection (image.getBounds());
+        const auto accent = TarrowLookColours::accent();
+        int bestX = -1, bestCount = 0;
+
+        for (int x = waveform.getX(); x < waveform.getRight(); ++x)
+        {
+            int count = 0;
+
+            for (int y = waveform.getY(); y < waveform.getBottom(); ++y)
+            {
+                const auto c = image.getPixelAt (x, y);
+                count += std::abs (c.getRed() - accent.getRed()) + std::abs (c.getGreen() - accent.getGreen())
+                           + std::abs (c.getBlue() - accent.getBlue()) < 40 ? 1 : 0;
+            }
+
+            if (count > bestCount)
+            {
+                bestCount = count;
+                bestX = x;
+            }
+        }
+
+        return bestCount >= waveform.getHeight() / 2 && waveform.getWidth() > 0
+                 ? (float) (bestX - waveform.getX()) / (float) waveform.getWidth() : -1.0f;
+    }
+
     /** The rows the result list shows selected. */
     int numSelected (const ComponentReport& r)
     {
@@ -325,9 +380,10 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
 
     //==============================================================================
     // The settings page over the product, with both sections.
-    ASSERT_TRUE (p.clickOn ("GlobalSettings"));
-    ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
-                                                                      && now.withId ("Rows") != nullptr; }, 15000))
+    // A click the loaded window system drops is repeated, as a user would.
+    ASSERT_TRUE (p.clickToOpen (p.current ("GlobalSettings").bounds.getCentre(),
+                                [] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
+                                                                          && now.withId ("Rows") != nullptr; }))
         << "the gear opened no settings page:\n" << p.lastReport.text;
     r = p.lastReport;
     EXPECT_NE (r.withName ("global settings"), nullptr);
@@ -443,8 +499,8 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
     EXPECT_EQ (powerSwitch (r).text, "on");
     s.shot ("restarted");
 
-    ASSERT_TRUE (again.clickOn ("GlobalSettings"));
-    ASSERT_TRUE (again.waitFor ([] (const ComponentReport& now) { return now.withId ("Rows") != nullptr; }));
+    ASSERT_TRUE (again.clickToOpen (again.current ("GlobalSettings").bounds.getCentre(),
+                                    [] (const ComponentReport& now) { return now.withId ("Rows") != nullptr; }));
     EXPECT_EQ (rowValue (again.lastReport, "Rows"), "7") << "rows kept";
     EXPECT_TRUE (databaseShown (again.lastReport).endsWith ("default.db")) << databaseShown (again.lastReport);
     s.shot ("restarted-settings");
@@ -645,9 +701,13 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
     // Preview: a press on a row's type icon shows its panel with the waveform.
     {
         rows = resultRows (p->report());
+        const auto before = p->audioCounts();
         p->click (rows[1].icon.getCentre());
         EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("WaveView") != nullptr && now.find ("Play") != nullptr; }, 15000))
             << "no preview panel:\n" << p->lastReport.text;
+        EXPECT_GT (before.blocks, 0) << "the program's audio device runs no blocks";
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return p->audioCounts().sounding > before.sounding; }, 8000))
+            << "the preview is not heard: " << p->audioCounts().sounding << " sounding blocks of " << p->audioCounts().blocks;
         s.calmShot ("preview");
     }
 
@@ -679,6 +739,65 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "AutoListen") == "off"; }, 8000))
             << textOf (p->lastReport, "AutoListen");
         s.calmShot ("volume-tuning-listen");
+    }
+
+    // Preview by keyboard: with automatic listening off a click only selects; the Right
+    // arrow then previews the selected row, and the panel's waveform shows that file.
+    const auto rowNamed = [&] (const juce::String& name)
+    {
+        for (auto& row : resultRows (p->report()))
+            if (row.text == name)
+                return row;
+
+        return ResultRow();
+    };
+    {
+        const auto waveform = [&] { return p->current ("WaveView").bounds; };
+        const auto mono = rowNamed (samples.monoWav.getFileName()), stereo = rowNamed (samples.stereoWav.getFileName());
+        ASSERT_FALSE (mono.name.isEmpty() || stereo.name.isEmpty()) << namesOf (resultRows (p->report())).joinIntoString ("|");
+
+        p->click (mono.name.getCentre());
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return numSelected (now) == 1 && now.find ("WaveView") != nullptr; }, 8000));
+        const auto before = p->audioCounts();
+        p->typeKey (XK_Right);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return p->audioCounts().sounding > before.sounding; }, 8000))
+            << "the Right arrow played nothing";
+        const auto monoShown = s.calmShot ("preview-right-arrow-mono");
+
+        p->click (rowNamed (samples.stereoWav.getFileName()).name.getCentre());
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return numSelected (now) == 1 && now.find ("WaveView") != nullptr; }, 8000));
+        const auto onlySelected = s.calmShot ("stereo-selected");
+        EXPECT_LT (differingShare (monoShown, onlySelected, waveform()), 0.02f)
+            << "a click with automatic listening off changed the previewed file";
+        p->getInput().moveTo (rowNamed (samples.stereoWav.getFileName()).name.getCentre());
+        p->typeKey (XK_Right);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&)
+                                 {
+                                     p->getInput().moveTo ({ 1910, 1070 });
+                                     return differingShare (monoShown, p->screenshot ("stereo-waiting"), waveform()) > 0.05f;
+                                 }, 8000))
+            << "the Right arrow did not bring the selected file's waveform";
+        s.calmShot ("preview-right-arrow-stereo");
+    }
+
+    // On the waveform a left click plays from the start, a right click from the clicked
+    // point: the play line stands there.
+    {
+        const auto waveform = p->current ("WaveView").bounds;
+        ASSERT_FALSE (waveform.isEmpty());
+        const juce::Point<int> threeQuarters (waveform.getX() + waveform.getWidth() * 3 / 4, waveform.getCentreY());
+
+        p->click (threeQuarters, 3);
+        p->settle (150);
+        const auto fromPoint = playLineAt (s.shot ("waveform-right-click"), waveform);
+        EXPECT_GT (fromPoint, 0.7f) << "a right click at three quarters plays from " << fromPoint;
+        EXPECT_EQ (stateOf (p->report(), "Play"), "on");
+
+        p->click (threeQuarters, 1);
+        p->settle (150);
+        const auto fromStart = playLineAt (s.shot ("waveform-left-click"), waveform);
+        EXPECT_GE (fromStart, 0.0f) << "a left click shows no play line";
+        EXPECT_LT (fromStart, 0.4f) << "a left click plays from " << fromStart << ", not from the start";
     }
 
     // Rename a row: a double click on its name, a new name, Return; Ctrl+Z and the undo
@@ -730,6 +849,59 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio && namesOf (resultRows (now)).contains (gone); }, 15000))
             << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio);
+    }
+
+    // Rename a tag: a double click on its name, a new name, Return; Ctrl+Z and the undo
+    // button each take the rename back, in the cell and in the library.
+    {
+        const auto renameTag = [&] (const juce::String& from, const juce::String& to)
+        {
+            const auto cell = tagNamed (p->report(), from);
+            EXPECT_FALSE (cell.name.isEmpty()) << "no tag " << from;
+            p->click (cell.name.getCentre(), 1, 2);
+            EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now)
+                                     {
+                                         for (auto& c : now.all())
+                                             if (c.kind == "texteditor" && cell.bounds.contains (c.bounds.getCentre()))
+                                                 return true;
+                                         return false;
+                                     }, 8000))
+                << "no name editor on the tag";
+            p->typeKey (XK_a, true);
+            p->typeText (to);
+            p->typeKey (XK_Return);
+            return p->waitFor ([&] (const ComponentReport& now) { return ! tagNamed (now, to).name.isEmpty()
+                                                                          && tagNamed (now, from).name.isEmpty(); }, 15000);
+        };
+        const auto tagsNamed = [&] (const juce::String& name) { return queryInt (library, "SELECT count(*) FROM tags WHERE deleted = 0 AND name = '" + name + "'"); };
+        const auto snareBounds = tagNamed (p->report(), "Snare").bounds;
+
+        ASSERT_TRUE (renameTag ("Snare", "Clap"));
+        EXPECT_EQ (tagNamed (p->lastReport, "Clap").bounds, snareBounds) << "the renamed tag keeps its cell";
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return tagsNamed ("Clap") == 1; }, 8000)) << "the library keeps the old name";
+        s.calmShot ("tag-renamed");
+        p->getInput().moveTo (tagNamed (p->report(), "Clap").name.getCentre());
+        p->typeKey (XK_z, true);
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return ! tagNamed (now, "Snare").name.isEmpty(); }, 15000))
+            << "Ctrl+Z left the tag renamed";
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return tagsNamed ("Snare") == 1 && tagsNamed ("Clap") == 0; }, 8000));
+
+        ASSERT_TRUE (renameTag ("Snare", "Clap"));
+        p->settle (300);
+        ASSERT_TRUE (p->clickOn ("UndoButton"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return ! tagNamed (now, "Snare").name.isEmpty(); }, 15000))
+            << "the undo button left the tag renamed";
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return tagsNamed ("Snare") == 1 && tagsNamed ("Clap") == 0; }, 8000));
+        s.calmShot ("tag-rename-undone");
+
+        // The double clicks also made the tag a search term (a click on a tag searches by
+        // it); a Ctrl-click takes it out again.
+        p->settle (300);
+        p->getInput().setKeyHeld (XK_Control_L, true);
+        p->click (tagNamed (p->report(), "Snare").name.getCentre());
+        p->getInput().setKeyHeld (XK_Control_L, false);
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio && resultRows (now).size() == numAudio; }, 15000))
+            << "the search after the tag's rename finds " << resultCount (p->lastReport);
     }
 
     //==============================================================================
@@ -808,6 +980,19 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
             << "the library after a restart: " << resultCount (p->lastReport);
         EXPECT_EQ (tagNamed (p->lastReport, "Kick").count.fromFirstOccurrenceOf ("/", false, false), "4") << "Kick keeps its four files";
         EXPECT_EQ (textOf (p->lastReport, "AutoListen"), "off") << "automatic listening kept";
+
+        // A row's icon previews it (heard; the panel follows the last clicked row, and an
+        // icon press selects nothing); a click on the row shows the player's panel with the
+        // volume and tuning as they were left.
+        const auto heardBefore = p->audioCounts();
+        p->click (resultRows (p->report())[0].icon.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return p->audioCounts().sounding > heardBefore.sounding; }, 8000))
+            << "after a restart the preview is not heard";
+        p->click (resultRows (p->report())[0].name.getCentre());
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("Volume") != nullptr && now.find ("WaveView") != nullptr; }, 8000))
+            << "no preview panel for a clicked row after the restart:\n" << p->lastReport.text;
+        EXPECT_EQ (textOf (p->lastReport, "Volume"), volumeText) << "the volume after a restart";
+        EXPECT_EQ (textOf (p->lastReport, "Tune"), tuneText) << "the tuning after a restart";
 
         s.calmShot ("restarted");
         ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;

@@ -2,7 +2,8 @@
 
 // A test-only audio device type whose one output device calls its callback from a thread of
 // its own, once every block period, as a sound card does: playback can be heard (measured)
-// in real time on machines without a sound card.
+// in real time on machines without a sound card. The tests open it in their own process; the
+// standalone program opens it only when StandaloneTestAudio is asked to by its environment.
 
 #include <JuceHeader.h>
 #include <atomic>
