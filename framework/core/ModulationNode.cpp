@@ -26,14 +26,27 @@ void ModulationNode::addConnection (ModulationConnection* connection)
     if (connection == nullptr || connections.contains (connection))
         return;
 
-    connections.add (connection);
+    {
+        const ModulationTarget::ScopedLinkChange change (asTarget());
+        connections.add (connection);
+    }
+
     connectionAdded (connection);
 }
 
 void ModulationNode::removeConnection (ModulationConnection* connection)
 {
-    connections.removeAllInstancesOf (connection);
+    {
+        const ModulationTarget::ScopedLinkChange change (asTarget());
+        connections.removeAllInstancesOf (connection);
+    }
+
     connectionRemoved (connection);
+}
+
+ModulationTarget* ModulationNode::asTarget() noexcept
+{
+    return target ? static_cast<ModulationTarget*> (this) : nullptr;
 }
 
 void ModulationNode::removeAllConnections (juce::UndoManager* history)

@@ -5,6 +5,7 @@
 #include "ObjectInterfaces.h"
 
 class ModulationConnection;
+class ModulationTarget;
 
 /** The base of every node that takes part in modulation: every parameter (as a
     ModulationTarget) and every modulation source. It keeps the connections that start or
@@ -12,7 +13,8 @@ class ModulationConnection;
     that sources size and fill.
 
     Everything here runs on the message thread; the node's lock is offered to subclasses and
-    never taken by this class.
+    never taken by this class. A target's array changes are made under the locks of the
+    target's link reader (ModulationTarget::ScopedLinkChange).
 */
 class ModulationNode : public virtual juce::ChangeBroadcaster,
                        public virtual SimpleNamableObject,
@@ -109,6 +111,9 @@ public:
     ModulationBuffer& getModulationBuffer() noexcept      { return buffer; }
 
 protected:
+    /** This node as a ModulationTarget (the target flag is set), else nullptr. */
+    ModulationTarget* asTarget() noexcept;
+
     /** Set by ModulationTarget. */
     void setTargetFlag (bool isATarget) noexcept          { target = isATarget; }
 

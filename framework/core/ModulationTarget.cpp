@@ -16,7 +16,30 @@ ModulationTarget::ModulationTarget()
 
 ModulationTarget::~ModulationTarget()
 {
+    // Links still bound here leave the arrays (under the reader's locks) before the target goes.
+    for (auto* group : { &blockConnections, &voiceConstantConnections })
+        for (auto* c : juce::Array<ModulationConnection*> (*group))
+            c->unbind();
+
     masterReference.clear();
+}
+
+ModulationTarget::ScopedLinkChange::ScopedLinkChange (ModulationTarget* target)
+{
+    if (target != nullptr)
+        if (auto* reader = target->getLinkReader())
+            reader->getLinkLocks (locks);
+
+    for (auto* l : locks)
+        if (l != nullptr)
+            l->enter();
+}
+
+ModulationTarget::ScopedLinkChange::~ScopedLinkChange()
+{
+    for (int i = 3; --i >= 0;)
+        if (locks[i] != nullptr)
+            locks[i]->exit();
 }
 
 //==============================================================================

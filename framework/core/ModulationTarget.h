@@ -101,8 +101,39 @@ public:
     /** Sources that the provider refuses as modulators of this target. */
     juce::Array<ModulationSource*>& getExcludedSources() noexcept   { return excludedSources; }
 
+    /** Whoever reads this target's link arrays on the audio thread (the chain element that
+        owns the target, while it processes a block) names the locks that thread holds, in
+        the order it takes them. Every change of the arrays is made under them, so a link is
+        never added, removed or deleted under a running block. */
+    struct LinkReader
+    {
+        virtual ~LinkReader() = default;
+
+        /** Fills the locks the reading thread holds, in its order (null entries are skipped). */
+        virtual void getLinkLocks (juce::CriticalSection* (&locks)[3]) = 0;
+    };
+
+    /** Sets or clears (nullptr) the reader of the link arrays; not owned. */
+    void setLinkReader (LinkReader* reader) noexcept     { linkReader = reader; }
+    LinkReader* getLinkReader() const noexcept           { return linkReader; }
+
+    /** Holds the locks of a target's reader (in the reader's order) while it lives; nothing
+        for a null target or one without a reader. Every change of the link arrays is made
+        inside one, on the message thread. */
+    class ScopedLinkChange
+    {
+    public:
+        explicit ScopedLinkChange (ModulationTarget* target);
+        ~ScopedLinkChange();
+
+    private:
+        juce::CriticalSection* locks[3] {};
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedLinkChange)
+    };
+
     /** The bound links ending here that are evaluated once per block, and those that stay
-        constant over a voice; kept by the links' binding. */
+        constant over a voice; kept by the links' binding (inside a ScopedLinkChange). */
     juce::Array<ModulationConnection*>& getBlockConnections() noexcept         { return blockConnections; }
     juce::Array<ModulationConnection*>& getVoiceConstantConnections() noexcept { return voiceConstantConnections; }
 
@@ -146,6 +177,7 @@ private:
     juce::Array<ModulationSource*> excludedSources;
     juce::Array<ModulationConnection*> blockConnections, voiceConstantConnections;
     juce::Array<ModulationConnection*> dependants;
+    LinkReader* linkReader = nullptr;
     bool editorFlagA = true, editorFlagB = true;
     std::atomic<float> processingValue { 0.0f };
     float rangeValues[3] = { -1.0f, 1.0f, 1.0f };

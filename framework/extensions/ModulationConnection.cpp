@@ -22,16 +22,17 @@ ModulationConnection::ModulationConnection (ModulationSource* s, ModulationTarge
 
 ModulationConnection::~ModulationConnection()
 {
-    depth->removeChangeListener (this);
-    lag.getLagParameter().removeChangeListener (this);
-    masterReference.clear();
+    // A deleted link leaves the arrays of its ends (under the locks of the thread that reads
+    // them) before anything of it goes.
+    leaveConnectionArrays();
+    unbind();
 
-    // A deleted link must not stay behind in the arrays of its ends.
     if (auto* t = target.get())
         t->removeDependant (this);
 
-    leaveConnectionArrays();
-    unbind();
+    depth->removeChangeListener (this);
+    lag.getLagParameter().removeChangeListener (this);
+    masterReference.clear();
 }
 
 ModulationSource* ModulationConnection::getSource() const   { return source.get(); }
@@ -98,50 +99,67 @@ void ModulationConnection::bind()
     if (s == nullptr || t == nullptr)
         return;
 
-    if (poly)
     {
-        s->getPolyConnections().addIfNotAlreadyThere (this);
-        input = &s->getPolyBlock();
-    }
-    else
-    {
-        s->getMonoConnections().addIfNotAlreadyThere (this);
-        input = &s->getMonoBlock();
+        // The audio thread reads the target's arrays and the link's output under these locks.
+        const ModulationTarget::ScopedLinkChange change (t);
+
+        if (poly)
+        {
+            s->getPolyConnections().addIfNotAlreadyThere (this);
+            input = &s->getPolyBlock();
+        }
+        else
+        {
+            s->getMonoConnections().addIfNotAlreadyThere (this);
+            input = &s->getMonoBlock();
+        }
+
+        if (voiceConstant)
+        {
+            t->getVoiceConstantConnections().addIfNotAlreadyThere (this);
+            s->getVoiceConstantConnections().addIfNotAlreadyThere (this);
+        }
+        else
+        {
+            t->getBlockConnections().addIfNotAlreadyThere (this);
+
+            if (sourceNeedsOwnBuffer)
+                input = &ownBlock;
+        }
+
+        output = lag.getOneMinusCoefficient() == 1.0 ? input : &ownBlock;
     }
 
-    if (voiceConstant)
-    {
-        t->getVoiceConstantConnections().addIfNotAlreadyThere (this);
-        s->getVoiceConstantConnections().addIfNotAlreadyThere (this);
-    }
-    else
-    {
-        t->getBlockConnections().addIfNotAlreadyThere (this);
-
-        if (sourceNeedsOwnBuffer)
-            input = &ownBlock;
-    }
-
-    output = lag.getOneMinusCoefficient() == 1.0 ? input : &ownBlock;
     boundHook();
 }
 
 void ModulationConnection::unbind()
 {
-    if (auto* t = target.get())
+    auto* t = target.get();
+    auto* s = source.get();
+
     {
-        t->getBlockConnections().removeAllInstancesOf (this);
-        t->getVoiceConstantConnections().removeAllInstancesOf (this);
-        t->sendChangeMessage();
+        const ModulationTarget::ScopedLinkChange change (t);
+
+        if (t != nullptr)
+        {
+            t->getBlockConnections().removeAllInstancesOf (this);
+            t->getVoiceConstantConnections().removeAllInstancesOf (this);
+        }
+
+        if (s != nullptr)
+        {
+            s->getMonoConnections().removeAllInstancesOf (this);
+            s->getPolyConnections().removeAllInstancesOf (this);
+            s->getVoiceConstantConnections().removeAllInstancesOf (this);
+        }
     }
 
-    if (auto* s = source.get())
-    {
-        s->getMonoConnections().removeAllInstancesOf (this);
-        s->getPolyConnections().removeAllInstancesOf (this);
-        s->getVoiceConstantConnections().removeAllInstancesOf (this);
+    if (t != nullptr)
+        t->sendChangeMessage();
+
+    if (s != nullptr)
         s->sendChangeMessage();
-    }
 
     unboundHook();
 }

@@ -9,6 +9,15 @@ ModulationSource::ModulationSource() = default;
 
 ModulationSource::~ModulationSource()
 {
+    // Its links read this source's blocks: they leave their targets' arrays (under the locks
+    // of the thread that reads them) before the blocks go.
+    for (auto* group : { &monoConnections, &polyConnections, &voiceConstantConnections })
+        for (auto* c : juce::Array<ModulationConnection*> (*group))
+            c->unbind();
+
+    for (auto* c : getConnections())
+        c->unbind();
+
     masterReference.clear();
 }
 

@@ -92,7 +92,10 @@ MultiFXChainElement::~MultiFXChainElement()
     singleChannelMode.removeChangeListener (this);
 
     for (auto* t : modulationTargets)
+    {
         t->removeChangeListener (&transporter);
+        t->setLinkReader (nullptr);   // the element no longer processes: its locks go with it
+    }
 
     renderers.clear();
     oversampler.removeListener (this);
@@ -129,6 +132,17 @@ void MultiFXChainElement::addModulationTarget (ModulationTarget* target)
 
     modulationTargets.add (target);
     modulationNodes.addIfNotAlreadyThere (target);
+    target->setLinkReader (this);
+}
+
+void MultiFXChainElement::getLinkLocks (juce::CriticalSection* (&locks)[3])
+{
+    // The chain first (the audio thread takes it before the samplers); whichever chain that
+    // is, both sampler locks follow, and the audio thread holds them for the whole block.
+    auto* c = chain.get();
+    locks[0] = c != nullptr ? &c->getLock() : nullptr;
+    locks[1] = &oversampler.getLock();
+    locks[2] = &secondOversampler.getLock();
 }
 
 MultiFXChain* MultiFXChainElement::getChain() const

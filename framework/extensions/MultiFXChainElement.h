@@ -40,7 +40,8 @@ class MultiFXChainElement : public AudioItem,
                             public ModulationInfo,
                             public MultiOverSampler::Listener,
                             public virtual PropertySource,
-                            public ModulationConnectionSource
+                            public ModulationConnectionSource,
+                            private ModulationTarget::LinkReader
 {
     MORV_XMLABLE_TYPE ("MultiFXChainElement")
 
@@ -282,6 +283,10 @@ private:
     double capturedDryLevel = 0.0;
     juce::WeakReference<MultiFXChain> chain;
     std::atomic<MultiFXChain*> processingChain { nullptr };   // the chain as the audio thread reads it
+
+    /** The locks of the processing paths, in their order (chain, first sampler, second): the
+        links of this element's targets are bound and unbound under them. */
+    void getLinkLocks (juce::CriticalSection* (&locks)[3]) override;
     bool editorExpanded = false;
     double sampleRate = 0.0;
     int preparedBlockSize = 0;

@@ -550,3 +550,112 @@ TEST (MultiFXChainElement, LinksShapeTheValuesOfTheirTargets)
     EXPECT_EQ (amp.getProvidedConnections(), juce::Array<ModulationConnection*> ({ link }));
     pan.removeAllModulations (nullptr);
 }
+
+TEST (MultiFXChainElement, LinksChangeWhileTheChainProcesses)
+{
+    // A thread renders the chain in a loop while the message thread binds, rebinds, unbinds
+    // and deletes links of an element's target, and deletes sources once unlinked: each change of
+    // the arrays the block reads waits for the block, and the block never allocates.
+    using namespace modulation_testing;
+    FakeProvider provider;
+    FakeSourceList sources;
+    auto* source = sources.addSource();
+    source->prepareToPlay (48000.0, 256);
+
+    MultiFXChain chain;
+    chain.prepareToPlay (48000.0, 256);
+
+    auto* amp = new StereoAmp();
+    amp->getOversampler().setRatio (1.0);
+    amp->setOwnerList (&chain, -1, nullptr);
+    auto& pan = amp->getPanParameter();
+    pan.setProvider (&provider, { &sources }, {});
+    pan.setModulationKind (false, true, 1.0f);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<std::size_t> allocations { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        int pass = 0;
+
+        while (running)
+        {
+            for (int k = 0; k < 256; ++k)
+                buffer.setSample (0, k, 0.5f), buffer.setSample (1, k, -0.5f);
+
+            {
+                // The first blocks may size what preparation left (none expected); count after.
+                testing_support::ScopedAllocationCount counted;
+                const juce::ScopedLock sl (chain.getLock());
+
+                for (auto* e : chain.getActiveItems())
+                    e->process (buffer);
+
+                if (++pass > 2)
+                    allocations += counted.count();
+            }
+
+            ++blocks;
+        }
+    });
+
+    const auto waitForBlocks = [&blocks] (int n)
+    {
+        const int target = blocks + n;
+
+        for (int spin = 0; blocks < target && spin < 20000; ++spin)
+            std::this_thread::sleep_for (std::chrono::microseconds (50));
+    };
+
+    waitForBlocks (3);
+    int deleted = 0;
+
+    for (int i = 0; i < 60; ++i)
+    {
+        auto* link = dynamic_cast<FakeConnection*> (pan.connect (source, 0, nullptr));
+        ASSERT_NE (link, nullptr);
+        link->onDelete = [&deleted] { ++deleted; };
+        ASSERT_TRUE (link->isBound());
+        waitForBlocks (1);
+
+        // Rebinding (refresh unbinds and binds), and a second source and link both deleted.
+        link->setPoly (i % 2 == 0);
+        auto* second = sources.addSource();
+        second->prepareToPlay (48000.0, 256);
+        auto* secondLink = pan.connect (second, 0, nullptr);
+        ASSERT_NE (secondLink, nullptr);
+        ASSERT_TRUE (pan.getBlockConnections().contains (secondLink));
+        waitForBlocks (1);
+
+        provider.removeItem (secondLink);
+        delete secondLink;
+        EXPECT_FALSE (pan.getBlockConnections().contains (secondLink));
+        sources.removeItem (second);
+        delete second;
+
+        // Removing and deleting: through the target's own removal, or by deleting the link.
+        if (i % 3 == 0)
+        {
+            pan.removeAllModulations (nullptr);
+        }
+        else
+        {
+            provider.removeItem (link);
+            delete link;
+        }
+
+        EXPECT_TRUE (pan.getBlockConnections().isEmpty());
+    }
+
+    waitForBlocks (2);
+    running = false;
+    audio.join();
+
+    EXPECT_EQ (deleted, 60);
+    EXPECT_GE (blocks.load(), 120);
+    EXPECT_EQ (allocations.load(), 0u);
+    chain.deleteAllItemsSilently();
+}
