@@ -7,7 +7,7 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include "AllocationCounter.h"   // the test program's counter (tests/support)
+#include "AllocationCheck.h"
 #include "BenchAudioFiles.h"
 #include "KestreloNode.h"
 #include "ScratchUserFolder.h"
@@ -28,18 +28,8 @@ namespace
             return;
         }
 
-        {
-            testing_support::ScopedAllocationCount check;
-            auto* probe = new int (1);
-            benchmark::DoNotOptimize (probe);
-            delete probe;
-
-            if (check.count() == 0)
-            {
-                state.SkipWithError ("the allocation counter sees nothing");
-                return;
-            }
-        }
+        if (! bench::allocationCounterWorks (state))
+            return;
 
         bench::ScratchUserFolder userFolder;
         KestreloNode node;
