@@ -21,6 +21,28 @@ namespace
         bool ok = false;
     };
 
+    /** Runs a query of (tag, count) rows into counts; counts is left as it was on failure. */
+    bool readCounts (sqlite3* db, const SearchQuery& query, juce::HashMap<int, int>& counts)
+    {
+        Statement statement (db, query.text);
+
+        if (! statement.ok)
+            return false;
+
+        query.bindTo (statement.handle);
+        juce::HashMap<int, int> newCounts (101);
+        int rc;
+
+        while ((rc = sqlite3_step (statement.handle)) == SQLITE_ROW)
+            newCounts.set (sqlite3_column_int (statement.handle, 0), sqlite3_column_int (statement.handle, 1));
+
+        if (rc != SQLITE_DONE)
+            return false;
+
+        counts.swapWith (newCounts);
+        return true;
+    }
+
     /** Ids as flags while they are small, as a hash set beyond that. */
     struct IdSet
     {
@@ -270,23 +292,7 @@ bool TagCounter::countWithTagIndex (sqlite3* db, const juce::Array<int>& tagIds,
 
     text << clause.conditions << " GROUP BY tf.tag";
 
-    Statement statement (db, text);
-
-    if (! statement.ok)
-        return false;
-
-    SearchQuery { {}, clause.values }.bindTo (statement.handle);
-    juce::HashMap<int, int> newCounts (101);
-    int rc;
-
-    while ((rc = sqlite3_step (statement.handle)) == SQLITE_ROW)
-        newCounts.set (sqlite3_column_int (statement.handle, 0), sqlite3_column_int (statement.handle, 1));
-
-    if (rc != SQLITE_DONE)
-        return false;
-
-    counts.swapWith (newCounts);
-    return true;
+    return readCounts (db, { text, clause.values }, counts);
 }
 
 bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
@@ -382,22 +388,5 @@ bool TagCounter::countWithQuery (sqlite3* db, const juce::Array<int>& tagIds, co
     if (db == nullptr)
         return false;
 
-    const auto query = buildTagCountQuery (tagIds, clause);
-    Statement statement (db, query.text);
-
-    if (! statement.ok)
-        return false;
-
-    query.bindTo (statement.handle);
-    juce::HashMap<int, int> newCounts (101);
-    int rc;
-
-    while ((rc = sqlite3_step (statement.handle)) == SQLITE_ROW)
-        newCounts.set (sqlite3_column_int (statement.handle, 0), sqlite3_column_int (statement.handle, 1));
-
-    if (rc != SQLITE_DONE)
-        return false;
-
-    counts.swapWith (newCounts);
-    return true;
+    return readCounts (db, buildTagCountQuery (tagIds, clause), counts);
 }
