@@ -500,11 +500,17 @@ void AudioItemComp::mouseDrag (const juce::MouseEvent& event)
     if (i == nullptr || isOnParameterSlider (event) || ! hasMoved (event))
         return;
 
-    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, event.mods, [this, i] (auto& payload)
+    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
+
     {
-        payload.setDropHistory (MorvHistory::findForComponent (this));
-        payload.addAudioItem (i);
-    });
+        const juce::ScopedLock sl (payload->getLock());
+        payload->clearDragPayload();
+    }
+
+    payload->setDropHistory (MorvHistory::findForComponent (this));
+    payload->addAudioItem (i);
+    payload->setDragModifiers (event.mods);
+    payload->startItemDrag (this);
 }
 
 bool AudioItemComp::isInterestedInPayload (GrandelTreeItemDragAndDropComponent* payload)

@@ -310,11 +310,17 @@ void PresetListGUI::mouseDrag (const juce::MouseEvent& event)
     if (l == nullptr || juce::roundToInt (event.position.getDistanceFrom (event.mouseDownPosition)) == 0)
         return;
 
-    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, event.mods, [this, l] (auto& payload)
+    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
+
     {
-        payload.setDropHistory (MorvHistory::findForComponent (this));
-        payload.addObject (l);
-    });
+        const juce::ScopedLock sl (payload->getLock());
+        payload->clearDragPayload();
+    }
+
+    payload->setDropHistory (MorvHistory::findForComponent (this));
+    payload->addObject (l);
+    payload->setDragModifiers (event.mods);
+    payload->startItemDrag (this);
 }
 
 bool PresetListGUI::isInterestedInPayload (GrandelTreeItemDragAndDropComponent* payload)

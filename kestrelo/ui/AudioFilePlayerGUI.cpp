@@ -219,13 +219,21 @@ void AudioFilePlayerGUI::mouseDrag (const juce::MouseEvent& e)
         return;
 
     dragStarted = true;
-    const auto file = player->getFile();
+    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
 
-    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, e.mods, [&file] (auto& payload)
     {
+        const juce::ScopedLock sl (payload->getLock());
+        payload->clearDragPayload();
+
+        const auto file = player->getFile();
+
         if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
-            payload.addFilePath (file.getFullPathName());
-    });
+            payload->addFilePath (file.getFullPathName());
+
+        payload->setDragModifiers (e.mods);
+    }
+
+    payload->startItemDrag (this);
 }
 
 void AudioFilePlayerGUI::mouseUp (const juce::MouseEvent& e)
