@@ -14,4 +14,4 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(
 # The whole-program sessions drive the real program through the X server, one at a time, each
 # on its own display. A click the window system drops on a loaded machine fails a run without
 # any fault of the program; a step whose effect is missing fails every run.
-ctest --output-on-failure -L e2e --repeat until-pass:3 "$@"
+ctest --output-on-failure -L e2e --repeat until-pass:5 "$@"

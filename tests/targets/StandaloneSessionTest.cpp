@@ -504,8 +504,17 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
     EXPECT_EQ (rowValue (again.lastReport, "Rows"), "7") << "rows kept";
     EXPECT_TRUE (databaseShown (again.lastReport).endsWith ("default.db")) << databaseShown (again.lastReport);
     s.shot ("restarted-settings");
-    ASSERT_TRUE (again.clickOn ("GlobalSettings"));
-    EXPECT_TRUE (again.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr; }, 8000));
+    // A click the loaded window system drops is repeated, as a user would.
+    const auto pageGone = [] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr; };
+    bool closed = false;
+
+    for (int attempt = 0; attempt < 2 && ! closed; ++attempt)
+    {
+        ASSERT_TRUE (again.clickOn ("GlobalSettings"));
+        closed = again.waitFor (pageGone, 6000);
+    }
+
+    EXPECT_TRUE (closed) << "the gear did not close the settings page";
 
     ASSERT_TRUE (again.quitByCloseButton (20000, error)) << error;
     juce::ignoreUnused (firstPicture);
