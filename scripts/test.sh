@@ -9,7 +9,10 @@ build="${BUILD_DIR:-$here/build}"
 BUILD_DIR="$build" "$here/scripts/build.sh"
 
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e "$@"
+if ! xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e "$@"; then
+    "$here/scripts/failure-digest.sh" "$build"
+    exit 8
+fi
 
 # The whole-program sessions drive the real program through the X server, one at a time, each
 # on its own display. A click the window system drops on a loaded machine fails a run without

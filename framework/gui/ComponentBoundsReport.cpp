@@ -138,20 +138,61 @@ juce::String ComponentBoundsReport::describeDesktop()
 
 ComponentBoundsReport::ComponentBoundsReport (const juce::File& f) : file (f)
 {
+    juce::Desktop::getInstance().addGlobalMouseListener (this);
     startTimer (100);
 }
 
 ComponentBoundsReport::~ComponentBoundsReport()
 {
     stopTimer();
+    juce::Desktop::getInstance().removeGlobalMouseListener (this);
 
     if (runningReport == this)
         runningReport = nullptr;
 }
 
+void ComponentBoundsReport::mouseDown (const juce::MouseEvent& e)  { remember ("down", e); }
+void ComponentBoundsReport::mouseUp (const juce::MouseEvent& e)    { remember ("up", e); }
+
+void ComponentBoundsReport::remember (const char* what, const juce::MouseEvent& e)
+{
+    juce::String who ("-");
+
+    if (auto* c = e.eventComponent)
+        who = c->getComponentID().isNotEmpty() ? c->getComponentID()
+                                               : (c->getName().isNotEmpty() ? c->getName() : juce::String (typeid (*c).name()));
+
+    const auto at = e.getScreenPosition();
+    lastMouseEvents.add ("mouse " + juce::String (what) + " " + oneLine (who).removeCharacters (" ") + " "
+                         + juce::String (at.x) + " " + juce::String (at.y) + " "
+                         + juce::String ((juce::int64) juce::Time::getMillisecondCounter()));
+
+    while (lastMouseEvents.size() > 12)
+        lastMouseEvents.remove (0);
+}
+
+juce::String ComponentBoundsReport::describeInput() const
+{
+    juce::String out;
+    auto* modals = juce::ModalComponentManager::getInstance();
+    const int numModal = modals->getNumModalComponents();
+    auto* front = numModal > 0 ? modals->getModalComponent (0) : nullptr;
+    out << "modal " << numModal << ' ' << (front != nullptr ? oneLine (front->getName()) + " " + juce::String (typeid (*front).name()) : juce::String ("-")) << '\n';
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    out << "focus " << (focused == nullptr ? juce::String ("-")
+                                           : oneLine (focused->getComponentID().isNotEmpty() ? focused->getComponentID() : focused->getName())
+                                               + " " + juce::String (typeid (*focused).name())) << '\n';
+
+    for (auto& line : lastMouseEvents)
+        out << line << '\n';
+
+    return out;
+}
+
 void ComponentBoundsReport::timerCallback()
 {
-    auto now = describeDesktop();
+    auto now = describeDesktop() + describeInput();
 
     if (now == lastWritten)
         return;

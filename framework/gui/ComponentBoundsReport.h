@@ -15,9 +15,14 @@
     menu item shows (tabs
     and line breaks as spaces), and state is a toggle state ("on"/"off"), a list box's
     "rows/selected" (with the row height as its text) or empty. Each visible row of a list
-    box follows it as a line of kind "row" named "row <index>", its state "on" when selected. The first line is "report <number>", counting the rewrites.
+    box follows it as a line of kind "row" named "row <index>", its state "on" when selected.
+    The first line is "report <number>", counting the rewrites. The last lines tell what a test
+    needs when an input had no effect: "modal <count> <name of the front one>", "focus <id or
+    name>", and "mouse <what> <id or name> <x> <y> <ms>" for each of the last mouse presses
+    and releases that reached a component.
 */
 class ComponentBoundsReport : private juce::Timer,
+                              private juce::MouseListener,
                               private juce::DeletedAtShutdown
 {
 public:
@@ -33,8 +38,13 @@ public:
 private:
     explicit ComponentBoundsReport (const juce::File& file);
     void timerCallback() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void remember (const char* what, const juce::MouseEvent&);
+    juce::String describeInput() const;
 
     juce::File file;
+    juce::StringArray lastMouseEvents;
     juce::String lastWritten;
     int rewrites = 0;
 

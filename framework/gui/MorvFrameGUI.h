@@ -8,6 +8,7 @@
 #include "LayoutSlotProvider.h"
 #include "MorvCommandTarget.h"
 #include "UIStateSource.h"
+#include "X11EventQueueWake.h"
 
 class MorvFrame;
 class RichTextComp;
@@ -128,6 +129,7 @@ private:
     std::unique_ptr<juce::ResizableBorderComponent> resizeBorder;
     juce::OpenGLContext openGLContext;
     std::unique_ptr<juce::CallOutBox> helpPopup;
+    juce::SharedResourcePointer<X11EventQueueWake> eventQueueWake;
     std::unique_ptr<RichTextComp> helpText;
     juce::WeakReference<juce::Component> popupTarget;
     juce::Component::SafePointer<juce::DocumentWindow> documentWindow;

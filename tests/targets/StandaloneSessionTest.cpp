@@ -299,6 +299,16 @@ namespace
         explicit Session (const juce::String& name = "standalone-session")
             : shots (juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output").getChildFile (name)) {}
 
+        ~Session()
+        {
+            // What the screen showed when a step failed, and the last report, beside the steps.
+            if (::testing::Test::HasFailure() && program != nullptr && program->isRunning())
+            {
+                shot ("failed");
+                shots.getChildFile ("failed-report.txt").replaceWithText (program->report().text);
+            }
+        }
+
         juce::File shots;
         testing_support::OwnDisplay display;
         std::unique_ptr<testing_support::ProgramSession> program;
