@@ -107,17 +107,31 @@ void TaggedItem::copyFrom (const TaggedItem& o)
 {
     auto& other = const_cast<TaggedItem&> (o);
 
-    model = other.model;
-    id = other.id;
-    tags = other.tags;
-    file = other.getFile();
-    setName (other.getName());
-    quality = other.quality;
-    type = other.type;
+    // The other's row is read (when it was not yet) before any lock is taken.
+    other.ensureLoaded();
+    const auto otherFile = other.getFile();
+    const auto otherName = other.getName();
 
-    // Reading the file has loaded the other item: this copy holds its row's values now, so
-    // it must never read the row again over values that were given to it.
-    loaded = other.loaded;
+    {
+        // A running search reads and fills the ids and tag lists of the items it keeps under
+        // the results lock.
+        auto* owner = model.get() != nullptr ? model.get() : other.model.get();
+        const juce::CriticalSection unshared;
+        const juce::ScopedLock sl (owner != nullptr ? owner->getResults().getLock() : unshared);
+
+        model = other.model;
+        id = other.id;
+        tags = other.tags;
+        file = otherFile;
+        quality = other.quality;
+        type = other.type;
+
+        // Reading the file has loaded the other item: this copy holds its row's values now,
+        // so it must never read the row again over values that were given to it.
+        loaded = other.loaded;
+    }
+
+    setName (otherName);
 }
 
 //==============================================================================

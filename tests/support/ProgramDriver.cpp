@@ -307,11 +307,6 @@ namespace testing_support
     bool ProgramSession::clickToOpen (juce::Point<int> at, std::function<bool (const ComponentReport&)> opened, int timeoutMs)
     {
         click (at);
-
-        if (waitFor (opened, 6000))
-            return true;
-
-        click (at);
         return waitFor (opened, timeoutMs);
     }
 
@@ -405,21 +400,11 @@ namespace testing_support
 
         const auto at = close->bounds.getCentre();
         click (at);
-        const auto start = juce::Time::getMillisecondCounter();
-        const auto end = start + (juce::uint32) timeoutMs;
-        bool clickedAgain = false;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         int exitCode = -1;
 
         while (juce::Time::getMillisecondCounter() < end)
         {
-            // A click that met a closing menu's or dialog's modal state is lost: a user
-            // clicks once more.
-            if (! clickedAgain && juce::Time::getMillisecondCounter() > start + 5000)
-            {
-                clickedAgain = true;
-                click (at);
-            }
-
             if (program.waitForExit (100, exitCode))
             {
                 if (exitCode != 0)

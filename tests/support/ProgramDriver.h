@@ -122,9 +122,8 @@ namespace testing_support
             report shows it now (empty bounds when there is none). */
         ReportedComponent current (const juce::String& idOrName) const;
 
-        /** Clicks a place that opens something (a chooser, a menu); when nothing came after a
-            few seconds (the click met a closing menu's or dialog's modal state) clicks once
-            more, as a user would. True when the predicate held in the end. */
+        /** Clicks a place that opens something (a chooser, a menu) and waits until the
+            predicate holds; false when it did not within the time. */
         bool clickToOpen (juce::Point<int> at, std::function<bool (const ComponentReport&)> opened, int timeoutMs = 15000);
 
         /** Clicks the centre of the first showing component with that id or name; false when

@@ -390,7 +390,6 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
 
     //==============================================================================
     // The settings page over the product, with both sections.
-    // A click the loaded window system drops is repeated, as a user would.
     ASSERT_TRUE (p.clickToOpen (p.current ("GlobalSettings").bounds.getCentre(),
                                 [] (const ComponentReport& now) { return now.withId ("AdvancedSettings") != nullptr
                                                                           && now.withId ("Rows") != nullptr; }))
@@ -514,17 +513,9 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
     EXPECT_EQ (rowValue (again.lastReport, "Rows"), "7") << "rows kept";
     EXPECT_TRUE (databaseShown (again.lastReport).endsWith ("default.db")) << databaseShown (again.lastReport);
     s.shot ("restarted-settings");
-    // A click the loaded window system drops is repeated, as a user would.
-    const auto pageGone = [] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr; };
-    bool closed = false;
-
-    for (int attempt = 0; attempt < 2 && ! closed; ++attempt)
-    {
-        ASSERT_TRUE (again.clickOn ("GlobalSettings"));
-        closed = again.waitFor (pageGone, 6000);
-    }
-
-    EXPECT_TRUE (closed) << "the gear did not close the settings page";
+    ASSERT_TRUE (again.clickOn ("GlobalSettings"));
+    EXPECT_TRUE (again.waitFor ([] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr; }, 8000))
+        << "the gear did not close the settings page";
 
     ASSERT_TRUE (again.quitByCloseButton (20000, error)) << error;
     juce::ignoreUnused (firstPicture);
@@ -1057,21 +1048,9 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
             << "the row does not show the typed path:\n" << p->lastReport.text;
         s.calmShot ("missing-file-relocated");
 
-        // A click that arrives while the box's text is still being taken can be lost on a
-        // loaded machine: the user clicks "ok" again.
-        bool closed = false;
-
-        const auto dialogGone = [] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; };
-
-        for (int attempt = 0; attempt < 3 && ! closed; ++attempt)
-        {
-            if (! p->clickOn ("PelsoOk"))
-                break;
-
-            closed = p->waitFor (dialogGone, 8000);
-        }
-
-        EXPECT_TRUE (closed || p->waitFor (dialogGone, 8000)) << "the dialog stayed";
+        ASSERT_TRUE (p->clickOn ("PelsoOk"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; }, 8000))
+            << "the dialog stayed";
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&)
                                  {
                                      return queryInt (library, "SELECT count(*) FROM data WHERE path = '" + moved.getFullPathName() + "'") == 1;

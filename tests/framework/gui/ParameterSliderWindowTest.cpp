@@ -6,6 +6,7 @@
 #include "ParameterSlider.h"
 #include "SimpleParameter.h"
 #include <cstdlib>
+#include "X11EventQueueWake.h"
 
 using namespace slider_testing;
 
@@ -16,6 +17,8 @@ TEST (SliderWindow, ADoubleClickOpensAnEditorThatTakesTypedDigitsAndReturn)
 
     ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
 
+    // As in the program: input that JUCE's own round trips leave queued is dispatched.
+    juce::SharedResourcePointer<X11EventQueueWake> eventQueueWake;
     Host host;
     host.setSize (260, 64);
     SimpleParameter level ("level", 0.0, 100.0, 50.0);

@@ -232,9 +232,10 @@ TEST (ResultList, ARowDragFillsThePayloadWithItsFile)
     auto& r = f.row (0);
     const juce::Point<float> at (40, 10);
     const auto mods = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
+    payload->clearDragPayload();   // the payload is the program's one: an earlier drag may have filled it
     r.mouseDrag (mouseEvent (r, at + juce::Point<float> (0.3f, 0), at, mods));
 
-    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
     EXPECT_TRUE (payload->getObjects().isEmpty() || payload->getTaggedItems().isEmpty()) << "no drag below one pixel";
 
     r.mouseDrag (mouseEvent (r, at + juce::Point<float> (6, 0), at, mods));

@@ -8,6 +8,7 @@
 #include "Results.h"
 #include "XServerInput.h"
 #include <cstdlib>
+#include "X11EventQueueWake.h"
 
 using namespace browser_test;
 
@@ -17,6 +18,8 @@ TEST (ResultListWindow, TypingInTheSearchBoxWithASelectedRowNeverMovesTheFocus)
         GTEST_SKIP() << "runs as ResultListWindow.ownDisplay, on a display of its own";
 
     ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
+    // As in the program: input that JUCE's own round trips leave queued is dispatched.
+    juce::SharedResourcePointer<X11EventQueueWake> eventQueueWake;
 
     Browser f;
     f.model->getListen().setValue (0.0, nullptr);
