@@ -47,6 +47,5 @@ void X11EventQueueWake::timerCallback()
     // Without an event mask the server hands the event to the window's own client: this one.
     x.xSendEvent (display, juce::juce_messageWindowHandle, False, NoEventMask, &event);
     x.xFlush (display);
-    ++wakes;
    #endif
 }

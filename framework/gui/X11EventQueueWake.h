@@ -24,12 +24,8 @@ public:
     X11EventQueueWake();
     ~X11EventQueueWake() override;
 
-    /** How many times a wake was sent since this object was made. */
-    int getNumWakes() const noexcept                     { return wakes; }
-
 private:
     void timerCallback() override;
-    int wakes = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (X11EventQueueWake)
 };

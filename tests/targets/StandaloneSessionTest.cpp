@@ -306,6 +306,7 @@ namespace
             {
                 shot ("failed");
                 shots.getChildFile ("failed-report.txt").replaceWithText (program->report().text);
+                shots.getChildFile ("failed-output.txt").replaceWithText (program->getOutput());
             }
         }
 

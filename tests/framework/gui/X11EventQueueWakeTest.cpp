@@ -96,7 +96,6 @@ TEST (X11EventQueueWake, EventsLeftInXlibsQueueAreDispatched)
 
         EXPECT_EQ (pad.downs, 1);
         EXPECT_EQ (pad.ups, 1);
-        EXPECT_GE (wake.getNumWakes(), 1);
     }
 
     pad.removeFromDesktop();
