@@ -57,13 +57,11 @@ void ModulationSourceGUI::handleMouseDrag (const juce::MouseEvent& event)
          || dynamic_cast<ParameterSlider*> (event.eventComponent) != nullptr)
         return;
 
-    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
-    const juce::ScopedLock sl (payload->getLock());
-    payload->clearDragPayload();
-    payload->setDropHistory (MorvHistory::findForComponent (this));
-    payload->setDragModifiers (event.mods);
-    payload->addAudioItem (s);
-    payload->startItemDrag (this);
+    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, event.mods, [this, s] (auto& payload)
+    {
+        payload.setDropHistory (MorvHistory::findForComponent (this));
+        payload.addAudioItem (s);
+    });
 }
 
 void ModulationSourceGUI::handleMouseUp (const juce::MouseEvent& event)

@@ -500,17 +500,11 @@ void AudioItemComp::mouseDrag (const juce::MouseEvent& event)
     if (i == nullptr || isOnParameterSlider (event) || ! hasMoved (event))
         return;
 
-    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
-
+    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, event.mods, [this, i] (auto& payload)
     {
-        const juce::ScopedLock sl (payload->getLock());
-        payload->clearDragPayload();
-    }
-
-    payload->setDropHistory (MorvHistory::findForComponent (this));
-    payload->addAudioItem (i);
-    payload->setDragModifiers (event.mods);
-    payload->startItemDrag (this);
+        payload.setDropHistory (MorvHistory::findForComponent (this));
+        payload.addAudioItem (i);
+    });
 }
 
 bool AudioItemComp::isInterestedInPayload (GrandelTreeItemDragAndDropComponent* payload)

@@ -105,6 +105,23 @@ bool GrandelTreeItemDragAndDropComponent::startItemDrag (juce::Component* source
     return true;
 }
 
+bool GrandelTreeItemDragAndDropComponent::startDragFrom (juce::Component* source, const juce::ModifierKeys& modifiers,
+                                                         const std::function<void (GrandelTreeItemDragAndDropComponent&)>& fill)
+{
+    if (auto* container = AudioDragAndDropContainer::findDragContainer (source))
+        if (container->isDragRunning())
+            return false;
+
+    {
+        const juce::ScopedLock sl (lock);
+        clearDragPayload();
+        fill (*this);
+        setDragModifiers (modifiers);
+    }
+
+    return startItemDrag (source);
+}
+
 juce::Image GrandelTreeItemDragAndDropComponent::createDragImage()
 {
     const int squares = filePaths.size() + getObjects().size();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <JuceHeader.h>
 #include "MorvSingleton.h"
 #include "ObjectInterfaces.h"
@@ -65,6 +67,13 @@ public:
         drag container above the source. False, changing nothing, when there is no container,
         a drag of that container is running, or the payload holds nothing. */
     bool startItemDrag (juce::Component* source);
+
+    /** What a drag source does when the mouse drags it: under the lock, empties the payload,
+        lets fill add what is dragged and keeps the event's modifiers, then starts the drag
+        (see startItemDrag). Nothing (false) while a drag of the container above source runs:
+        the payload stays as it was filled for it. */
+    bool startDragFrom (juce::Component* source, const juce::ModifierKeys& modifiers,
+                        const std::function<void (GrandelTreeItemDragAndDropComponent&)>& fill);
 
     /** Sizes the payload to one unit square per file path and object (one unit high) and
         paints the drag image of that size. */

@@ -310,17 +310,11 @@ void PresetListGUI::mouseDrag (const juce::MouseEvent& event)
     if (l == nullptr || juce::roundToInt (event.position.getDistanceFrom (event.mouseDownPosition)) == 0)
         return;
 
-    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
-
+    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, event.mods, [this, l] (auto& payload)
     {
-        const juce::ScopedLock sl (payload->getLock());
-        payload->clearDragPayload();
-    }
-
-    payload->setDropHistory (MorvHistory::findForComponent (this));
-    payload->addObject (l);
-    payload->setDragModifiers (event.mods);
-    payload->startItemDrag (this);
+        payload.setDropHistory (MorvHistory::findForComponent (this));
+        payload.addObject (l);
+    });
 }
 
 bool PresetListGUI::isInterestedInPayload (GrandelTreeItemDragAndDropComponent* payload)

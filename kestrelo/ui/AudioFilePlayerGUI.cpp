@@ -219,21 +219,13 @@ void AudioFilePlayerGUI::mouseDrag (const juce::MouseEvent& e)
         return;
 
     dragStarted = true;
-    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
+    const auto file = player->getFile();
 
+    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, e.mods, [&file] (auto& payload)
     {
-        const juce::ScopedLock sl (payload->getLock());
-        payload->clearDragPayload();
-
-        const auto file = player->getFile();
-
         if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
-            payload->addFilePath (file.getFullPathName());
-
-        payload->setDragModifiers (e.mods);
-    }
-
-    payload->startItemDrag (this);
+            payload.addFilePath (file.getFullPathName());
+    });
 }
 
 void AudioFilePlayerGUI::mouseUp (const juce::MouseEvent& e)

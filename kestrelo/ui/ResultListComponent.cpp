@@ -155,17 +155,7 @@ void ResultListComponent::mouseDrag (const juce::MouseEvent& e)
     if (i == nullptr || e.getDistanceFromDragStart() < 1)
         return;
 
-    // While a drag runs the payload stays as it was filled.
-    if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
-        if (container->isDragAndDropActive())
-            return;
-
-    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
-    const juce::ScopedLock sl (payload->getLock());
-    payload->clearDragPayload();
-    payload->addItem (i);
-    payload->setDragModifiers (e.mods);
-    payload->startItemDrag (this);
+    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, e.mods, [i] (auto& payload) { payload.addItem (i); });
 }
 
 void ResultListComponent::paint (juce::Graphics& g)

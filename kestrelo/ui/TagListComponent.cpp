@@ -132,16 +132,7 @@ void TagListComponent::mouseDrag (const juce::MouseEvent& e)
     if (t == nullptr || ! e.mods.isLeftButtonDown() || e.getDistanceFromDragStart() < 1)
         return;
 
-    if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
-        if (container->isDragAndDropActive())
-            return;
-
-    auto* payload = GrandelTreeItemDragAndDropComponent::getInstance();
-    const juce::ScopedLock sl (payload->getLock());
-    payload->clearDragPayload();
-    payload->addObject (t);
-    payload->setDragModifiers (e.mods);
-    payload->startItemDrag (this);
+    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, e.mods, [t] (auto& payload) { payload.addObject (t); });
 }
 
 void TagListComponent::mouseUp (const juce::MouseEvent& e)
