@@ -15,12 +15,8 @@ if ! xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --paralle
 fi
 
 # The whole-program sessions drive the real program through the X server, one at a time, each
-# on its own display. A click the window system drops on a loaded machine fails a run without
-# any fault of the program; a step whose effect is missing fails every run.
-# They are reported, but on this platform they still fail now and then at a different step
-# each time (a dropped click or key on a loaded virtual display), so for now a session that
-# fails all its runs is reported loudly without failing the command; the unit tests above,
-# which cover the same behaviour headless, decide the result.
-if ! ctest --output-on-failure -L e2e --repeat until-pass:5 "$@"; then
-    echo "test.sh: WARNING: a whole-program session failed all its runs (output above)" >&2
+# on its own display.
+if ! ctest --output-on-failure -L e2e "$@"; then
+    "$here/scripts/failure-digest.sh" "$build"
+    exit 8
 fi

@@ -184,7 +184,7 @@ struct X11FileDragSource::Session
             else if (waitingForStatus && now - phaseStart < 1000)
                 return;
             else if (accepted)
-                sendDrop();
+                sendDrop (now);
             else
             {
                 sendLeave();
@@ -406,11 +406,14 @@ private:
         positionPending = false;
     }
 
-    void sendDrop()
+    /** The drop is marked with the tick's own time: a clock read later could lie ahead of it,
+        and the tick's time less the drop's would wrap around to an age that ends the drag
+        before the target has asked for the files. */
+    void sendDrop (juce::uint32 now)
     {
         send (xdndDrop, 0, (long) timestamp, 0, 0);
         phase = Phase::dropped;
-        phaseStart = juce::Time::getMillisecondCounter();
+        phaseStart = now;
     }
 
     void end (bool dropped)
