@@ -13,8 +13,8 @@
 
     While one of these lives, a timer looks at that queue a hundred times a second; when events
     wait in it, an empty message to JUCE's hidden message window (which JUCE drops) makes the
-    socket readable again, so JUCE dispatches the waiting events in their order. Elsewhere,
-    and without an X display, it does nothing.
+    socket readable again, so JUCE dispatches the waiting events in their order. On other
+    platforms, and without an X display, it does nothing.
 
     Hold one through a juce::SharedResourcePointer wherever windows are shown.
 */
