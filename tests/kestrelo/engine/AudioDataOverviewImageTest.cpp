@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "SlowAudioFormat.h"
 #include "AudioFileFixtures.h"
 #include "AudioDataOverviewImage.h"
 #include "TarrowLookColours.h"
@@ -477,54 +478,10 @@ TEST (OverviewDrawing, ZoomedPartShowsOnlyItsBlocks)
 //==============================================================================
 namespace
 {
-    /** A format whose reader takes 50 ms per read and tells when it is in a read or gone. */
-    struct SlowFormat : juce::AudioFormat
+    /** A format whose reader takes 50 ms for every read (see SlowAudioFormat). */
+    struct SlowFormat : testing_support::SlowAudioFormat
     {
-        SlowFormat() : juce::AudioFormat ("Slow test", ".slowtest") {}
-
-        struct Reader : juce::AudioFormatReader
-        {
-            Reader (juce::InputStream* in, SlowFormat& f) : juce::AudioFormatReader (in, "Slow test"), owner (f)
-            {
-                sampleRate = 44100.0;
-                bitsPerSample = 32;
-                usesFloatingPointData = true;
-                numChannels = 1;
-                lengthInSamples = 44100 * 600;
-                ++owner.liveReaders;
-            }
-
-            ~Reader() override { --owner.liveReaders; }
-
-            bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64, int numSamples) override
-            {
-                ++owner.readsInProgress;
-                juce::Thread::sleep (50);
-
-                for (int c = 0; c < numDest; ++c)
-                    if (dest[c] != nullptr)
-                        juce::zeromem (dest[c] + startOffset, sizeof (int) * (size_t) numSamples);
-
-                --owner.readsInProgress;
-                return true;
-            }
-
-            SlowFormat& owner;
-        };
-
-        juce::Array<int> getPossibleSampleRates() override { return { 44100 }; }
-        juce::Array<int> getPossibleBitDepths() override   { return { 32 }; }
-        bool canDoStereo() override                        { return false; }
-        bool canDoMono() override                          { return true; }
-
-        juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool) override { return new Reader (in, *this); }
-
-        using juce::AudioFormat::createWriterFor;
-
-        juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
-                                                  const juce::StringPairArray&, int) override { return nullptr; }
-
-        std::atomic<int> liveReaders { 0 }, readsInProgress { 0 };
+        SlowFormat() : testing_support::SlowAudioFormat ("Slow test", ".slowtest") {}
     };
 }
 

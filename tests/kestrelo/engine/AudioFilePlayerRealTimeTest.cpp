@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "SlowAudioFormat.h"
 #include "AudioFileFixtures.h"
 #include "AudioFilePlayer.h"
 #include "AllocationCounter.h"
@@ -66,65 +67,10 @@ TEST (PlayerRealTime, RenderingAllocatesAndDeletesNothing)
 //==============================================================================
 namespace
 {
-    /** A format whose reader takes 50 ms for every read and counts its live readers and the
-        reads in progress. */
-    struct SlowPlayFormat : juce::AudioFormat
+    /** A format whose reader takes 50 ms for every read (see SlowAudioFormat). */
+    struct SlowPlayFormat : testing_support::SlowAudioFormat
     {
-        SlowPlayFormat() : juce::AudioFormat ("Slow playback test", ".slowplay") {}
-
-        struct Reader : juce::AudioFormatReader
-        {
-            Reader (juce::InputStream* in, SlowPlayFormat& f) : juce::AudioFormatReader (in, "Slow playback test"), owner (f)
-            {
-                sampleRate = 44100.0;
-                bitsPerSample = 32;
-                usesFloatingPointData = true;
-                numChannels = 1;
-                lengthInSamples = 44100 * 600;
-                ++owner.liveReaders;
-            }
-
-            ~Reader() override { --owner.liveReaders; }
-
-            bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64, int numSamples) override
-            {
-                ++owner.readsInProgress;
-
-                {
-                    auto* thread = juce::Thread::getCurrentThread();
-                    const std::lock_guard<std::mutex> guard (owner.nameLock);
-                    owner.readingThreads.addIfNotAlreadyThere (thread != nullptr ? thread->getThreadName()
-                                                                                 : juce::String ("main"));
-                }
-
-                juce::Thread::sleep (50);
-
-                for (int c = 0; c < numDest; ++c)
-                    if (dest[c] != nullptr)
-                        juce::zeromem (dest[c] + startOffset, sizeof (int) * (size_t) numSamples);
-
-                --owner.readsInProgress;
-                return true;
-            }
-
-            SlowPlayFormat& owner;
-        };
-
-        juce::Array<int> getPossibleSampleRates() override { return { 44100 }; }
-        juce::Array<int> getPossibleBitDepths() override   { return { 32 }; }
-        bool canDoStereo() override                        { return false; }
-        bool canDoMono() override                          { return true; }
-
-        juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool) override { return new Reader (in, *this); }
-
-        using juce::AudioFormat::createWriterFor;
-
-        juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
-                                                  const juce::StringPairArray&, int) override { return nullptr; }
-
-        std::atomic<int> liveReaders { 0 }, readsInProgress { 0 };
-        std::mutex nameLock;
-        juce::StringArray readingThreads;   // names of the threads that read, guarded by nameLock
+        SlowPlayFormat() : testing_support::SlowAudioFormat ("Slow playback test", ".slowplay") {}
     };
 }
 
