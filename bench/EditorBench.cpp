@@ -12,6 +12,7 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include "UIController.h"
 #include "BenchLibrary.h"
 #include "FileList.h"
 #include "Kestrelo.h"
@@ -56,18 +57,6 @@ namespace
     };
 
     double now()                                          { return juce::Time::getMillisecondCounterHiRes(); }
-
-    juce::Component* findById (juce::Component& root, const juce::String& id)
-    {
-        if (root.getComponentID() == id)
-            return &root;
-
-        for (auto* child : root.getChildren())
-            if (auto* found = findById (*child, id))
-                return found;
-
-        return nullptr;
-    }
 
     /** Delivers the pending messages, timing each; answers whether there was one. */
     bool dispatchOne (double& worstMs)
@@ -168,7 +157,7 @@ namespace
                 return;
 
             standIn.reset();
-            realEditor = findById (*gui, "Results") != nullptr;
+            realEditor = findComponentWithId (*gui, "Results") != nullptr;
 
             if (! realEditor)
             {
@@ -186,8 +175,8 @@ namespace
             if (standIn != nullptr && gui->getContent() != nullptr)
                 standIn->setBounds (gui->getContent()->getLocalBounds());
 
-            searchBox = dynamic_cast<juce::TextEditor*> (findById (*editor, "SearchBox"));
-            list = dynamic_cast<juce::ListBox*> (findById (*editor, "Results"));
+            searchBox = dynamic_cast<juce::TextEditor*> (findComponentWithId (*editor, "SearchBox"));
+            list = dynamic_cast<juce::ListBox*> (findComponentWithId (*editor, "Results"));
         }
 
         void closeEditor()

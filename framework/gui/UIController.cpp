@@ -1,19 +1,16 @@
 #include "UIController.h"
 #include "UIStateSource.h"
 
-namespace
+juce::Component* findComponentWithId (juce::Component& root, const juce::String& id)
 {
-    juce::Component* findById (juce::Component& c, const juce::String& id)
-    {
-        if (c.getComponentID() == id)
-            return &c;
+    if (root.getComponentID() == id)
+        return &root;
 
-        for (int i = c.getNumChildComponents(); --i >= 0;)
-            if (auto* found = findById (*c.getChildComponent (i), id))
-                return found;
+    for (int i = root.getNumChildComponents(); --i >= 0;)
+        if (auto* found = findComponentWithId (*root.getChildComponent (i), id))
+            return found;
 
-        return nullptr;
-    }
+    return nullptr;
 }
 
 //==============================================================================
@@ -32,7 +29,7 @@ juce::Component* UIController::findControlledComponent (juce::Component* from)
     if (from == nullptr || controlledId.isEmpty())
         return nullptr;
 
-    if (auto* found = findById (*from->getTopLevelComponent(), controlledId))
+    if (auto* found = findComponentWithId (*from->getTopLevelComponent(), controlledId))
     {
         controlled = found;
         controlledComponentFound (found);

@@ -3,6 +3,10 @@
 #include <JuceHeader.h>
 #include "IconButton.h"
 
+/** The component whose component id is id at or below root (each component before its
+    children, children from the last to the first), or nullptr. */
+juce::Component* findComponentWithId (juce::Component& root, const juce::String& id);
+
 /** Controls the component with a given component id somewhere in the same window, found on
     first need (and again once it is gone). Each time the controller's own place in the
     component hierarchy changes, it applies the saved panel state. */

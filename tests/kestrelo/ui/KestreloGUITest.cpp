@@ -25,23 +25,10 @@ namespace juce
 
 namespace
 {
-    /** The component with that id at or below root, or nullptr. */
-    juce::Component* findById (juce::Component& root, const juce::String& id)
-    {
-        if (root.getComponentID() == id)
-            return &root;
-
-        for (auto* child : root.getChildren())
-            if (auto* found = findById (*child, id))
-                return found;
-
-        return nullptr;
-    }
-
     /** A component's bounds in the coordinates of root. */
     juce::Rectangle<int> boundsIn (juce::Component& root, const juce::String& id)
     {
-        auto* c = findById (root, id);
+        auto* c = findComponentWithId (root, id);
         EXPECT_NE (c, nullptr) << id;
         return c != nullptr ? root.getLocalArea (c->getParentComponent(), c->getBounds()) : juce::Rectangle<int>();
     }
