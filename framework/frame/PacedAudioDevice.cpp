@@ -40,6 +40,7 @@ namespace testing_support
 
         stop();
         resetCounts();
+        numSilentInARow = 0;
         newCallback->audioDeviceAboutToStart (this);
 
         {
@@ -85,7 +86,14 @@ namespace testing_support
                     ++numBlocks;
 
                     if (peak > 1.0e-4f)
+                    {
                         ++numSounding;
+                        numSilentInARow = 0;
+                    }
+                    else
+                    {
+                        ++numSilentInARow;
+                    }
                 }
             }
 

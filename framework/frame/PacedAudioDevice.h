@@ -51,6 +51,10 @@ namespace testing_support
         juce::int64 getNumBlocks() const noexcept           { return numBlocks.load(); }
         juce::int64 getNumSoundingBlocks() const noexcept   { return numSounding.load(); }
 
+        /** The blocks run one after the other since the last one that was not silent (or
+            since the device started). */
+        juce::int64 getNumSilentBlocksInARow() const noexcept { return numSilentInARow.load(); }
+
         /** Forgets the counts (the next blocks start them anew). */
         void resetCounts() noexcept                         { numBlocks = 0; numSounding = 0; lastPeak = 0.0f; }
 
@@ -65,7 +69,7 @@ namespace testing_support
         int blockSize = 512;
         bool opened = false;
         std::atomic<float> lastPeak { 0.0f };
-        std::atomic<juce::int64> numBlocks { 0 }, numSounding { 0 };
+        std::atomic<juce::int64> numBlocks { 0 }, numSounding { 0 }, numSilentInARow { 0 };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PacedAudioDevice)
     };

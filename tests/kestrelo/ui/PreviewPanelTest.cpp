@@ -55,13 +55,7 @@ namespace
                 return pumpUntil ([this] { return device->getNumSoundingBlocks() > 3; }, timeoutMs);
             }
 
-            return pumpUntil ([this]
-            {
-                if (device->getLastPeak() > 0.0f)
-                    device->resetCounts();
-
-                return device->getNumBlocks() > 10 && device->getNumSoundingBlocks() == 0;
-            }, timeoutMs);
+            return pumpUntil ([this] { return device->getNumSilentBlocksInARow() > 10; }, timeoutMs);
         }
 
         AudioFilePlayer& player;
