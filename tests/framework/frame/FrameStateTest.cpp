@@ -39,14 +39,14 @@ namespace
         juce::ApplicationCommandInfo info (testCommand);
         info.setInfo ("test", "a test command", "tests", 0);
         info.addDefaultKeypress ('t', juce::ModifierKeys::commandModifier);
-        frame.registerCommand (info);
-        frame.getKeyMappings()->resetToDefaultMappings();
-        frame.getKeyMappings()->addKeyPress (testCommand, juce::KeyPress ('u', juce::ModifierKeys::commandModifier, 0));
+        frame.getCommandManager().registerCommand (info);
+        frame.getCommandManager().getKeyMappings()->resetToDefaultMappings();
+        frame.getCommandManager().getKeyMappings()->addKeyPress (testCommand, juce::KeyPress ('u', juce::ModifierKeys::commandModifier, 0));
     }
 
     int keysFor (MorvFrame& frame)
     {
-        return frame.getKeyMappings()->getKeyPressesAssignedToCommand (testCommand).size();
+        return frame.getCommandManager().getKeyMappings()->getKeyPressesAssignedToCommand (testCommand).size();
     }
 }
 
@@ -102,7 +102,7 @@ TEST (FrameState, RoundTripIntoAnotherFrame)
 
     TestFrame b;
     addChangedKeyMapping (*b.frame);
-    b.frame->getKeyMappings()->resetToDefaultMappings();
+    b.frame->getCommandManager().getKeyMappings()->resetToDefaultMappings();
     ASSERT_EQ (keysFor (*b.frame), 1);
     b.frame->getShowHelp().setValue (0.0, &b.frame->getHistory());
     b.product->getHelpDelay().setValue (0.7, &b.frame->getHistory());
@@ -173,7 +173,7 @@ TEST (FrameState, FirstChildThatIsNoKeyMappingLeavesTheMappings)
     state->removeChildElement (keys, true);
     ASSERT_EQ (state->getFirstChildElement()->getTagName(), "parameter");
 
-    t.frame->getKeyMappings()->addKeyPress (testCommand, juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0));
+    t.frame->getCommandManager().getKeyMappings()->addKeyPress (testCommand, juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0));
     t.frame->restoreStateXml (*state);
     EXPECT_EQ (keysFor (*t.frame), 3);
 
@@ -263,4 +263,28 @@ TEST (FrameState, GarbageHostDataChangesNothing)
     EXPECT_TRUE (t.frame->createStateXml()->isEquivalentTo (before.get(), false));
     EXPECT_EQ (t.product->reads, 0);
     EXPECT_EQ (counter.deliver(), 0);
+}
+
+TEST (FrameState, RestoredEditorSizesKeepWithinTheSaneRange)
+{
+    struct Case { const char* w; const char* h; int expectedW, expectedH; };
+    const Case cases[] = {
+        { "640",        "900",         640,  900 },
+        { "4096",       "4096",        4096, 4096 },
+        { "4097",       "16384",       4096, 4096 },
+        { "100000",     "2147483647",  4096, 4096 },
+        { "0",          "-2147483648", 100,  100 },
+        { "-1",         "abc",         100,  100 },
+    };
+
+    for (auto& c : cases)
+    {
+        TestFrame t;
+        auto state = t.frame->createStateXml();
+        state->setAttribute ("guiw", c.w);
+        state->setAttribute ("guih", c.h);
+        t.frame->restoreStateXml (*state);
+        EXPECT_EQ (t.frame->getGuiW(), c.expectedW) << c.w;
+        EXPECT_EQ (t.frame->getGuiH(), c.expectedH) << c.h;
+    }
 }
