@@ -66,14 +66,14 @@ namespace
         return true;
     }
 
-    /** JUCE's binary form of a document text, with the length it says it has. */
-    juce::MemoryBlock binaryXml (const juce::String& text, juce::int64 statedLength = -1, int magic = 0x21324356)
+    /** JUCE's binary form of a document's bytes (not always UTF-8), with the length it says
+        it has. */
+    juce::MemoryBlock binaryXml (const std::string& text, juce::int64 statedLength = -1, int magic = 0x21324356)
     {
-        const auto bytes = text.getNumBytesAsUTF8();
         juce::MemoryOutputStream out;
         out.writeInt (magic);
-        out.writeInt ((int) (statedLength >= 0 ? statedLength : (juce::int64) bytes));
-        out.write (text.toRawUTF8(), bytes);
+        out.writeInt ((int) (statedLength >= 0 ? statedLength : (juce::int64) text.size()));
+        out.write (text.data(), text.size());
         out.writeByte (0);
         return out.getMemoryBlock();
     }
@@ -306,22 +306,30 @@ namespace
         }
 
         // Documents that are no documents, or not the one they say.
-        const juce::String texts[] = {
+        auto repeated = [] (const std::string& s, int times) { std::string r; while (--times >= 0) r += s; return r; };
+        const std::string texts[] = {
             "", "<", "<Kestrelo", "<Kestrelo guiw=\"500\">", "<Kestrelo><KEYMAPPINGS></Kestrelo>", "garbage",
             "<?xml version=\"1.0\"?>", "<a><b></a></b>", "<Kestrelo guiw=\"1\" guiw=\"2\"/>", "<Kestrelo>&unknown;</Kestrelo>",
-            "<Kestrelo database=\"\xff\xfe\"/>", "<Kestrelo><![CDATA[ x ]]></Kestrelo>", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><x>&a;&a;</x>",
-            "<Kestrelo/>", "<Other guiw=\"300\" guih=\"900\"/>",
-            "<Kestrelo>" + juce::String::repeatedString ("<a>", 2000) + juce::String::repeatedString ("</a>", 2000) + "</Kestrelo>",
-            "<Kestrelo>" + juce::String::repeatedString ("<a>", 20000) + "</Kestrelo>",
+            "<Kestrelo database=\"\xff\xfe\xc3\"/>", "<Kestrelo><![CDATA[ x ]]></Kestrelo>", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><x>&a;&a;</x>",
+            "<Kestrelo/>", "<Other guiw=\"300\" guih=\"900\"/>", std::string ("<Kestrelo guiw=\"3\0\"/>", 20),
+            "<Kestrelo>" + repeated ("<a>", 2000) + repeated ("</a>", 2000) + "</Kestrelo>",
+            "<Kestrelo>" + repeated ("<a>", 20000) + "</Kestrelo>",
         };
 
         for (auto& text : texts)
-            add ("the document \"" + text.substring (0, 40).replace ("\n", " ") + "\"", withPlugin (binaryXml (text)));
+        {
+            juce::String shown;
 
-        const auto soundText = soundXml->toString (juce::XmlElement::TextFormat().singleLine());
+            for (size_t i = 0; i < juce::jmin ((size_t) 40, text.size()); ++i)
+                shown << (text[i] >= ' ' && text[i] < 127 ? juce::String::charToString ((juce::juce_wchar) text[i]) : juce::String ("?"));
+
+            add ("the document \"" + shown + "\"", withPlugin (binaryXml (text)));
+        }
+
+        const auto soundText = soundXml->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
 
         for (juce::int64 stated : { (juce::int64) 0x7fffffff, (juce::int64) 0xffffffff, (juce::int64) 0x80000000,
-                                    (juce::int64) soundText.getNumBytesAsUTF8() * 2, (juce::int64) 1 })
+                                    (juce::int64) soundText.size() * 2, (juce::int64) 1 })
             add ("a document saying it has " + juce::String (stated) + " bytes", withPlugin (binaryXml (soundText, stated)));
 
         add ("a document of another kind", withPlugin (binaryXml (soundText, -1, 0x12345678)));
@@ -331,7 +339,7 @@ namespace
             random.fillBitsRandomly (noise.getData(), noise.getSize());
             add ("noise", noise);
             add ("noise then the trailer", withPlugin (noise));
-            add ("JUCE's magic then noise", withPlugin ([&] { auto b = binaryXml ("x"); b.setSize (8); b.append (noise.getData(), noise.getSize()); return b; }()));
+            add ("JUCE's magic then noise", withPlugin ([&] { auto b = binaryXml (std::string ("x")); b.setSize (8); b.append (noise.getData(), noise.getSize()); return b; }()));
         }
 
         // Huge and odd values.

@@ -288,3 +288,51 @@ TEST (FrameState, RestoredEditorSizesKeepWithinTheSaneRange)
         EXPECT_EQ (t.frame->getGuiH(), c.expectedH) << c.h;
     }
 }
+
+TEST (FrameState, ADocumentNestedDeeperThanAnyStateIsIgnoredUnparsed)
+{
+    auto binary = [] (const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    };
+
+    auto nested = [&] (int levels)
+    {
+        return binary ("<Kestrelo guiw=\"700\">" + juce::String::repeatedString ("<a>", levels)
+                         + juce::String::repeatedString ("</a>", levels) + "</Kestrelo>");
+    };
+
+    TestFrame t;
+    t.frame->setGuiW (640);
+
+    // JUCE's parser goes one call deeper per level: this many would run out of the stack.
+    const auto deep = nested (200000);
+    t.frame->setStateInformation (deep.getData(), (int) deep.getSize());
+    EXPECT_EQ (t.frame->getGuiW(), 640);
+
+    // As deep as a state may be (the root and 255 levels inside it), it is read.
+    const auto deepest = nested (AudioProcessorLight::deepestStateNesting - 1);
+    t.frame->setStateInformation (deepest.getData(), (int) deepest.getSize());
+    EXPECT_EQ (t.frame->getGuiW(), 700);
+
+    // Empty elements open nothing, nor does a ">" or "/>" inside an attribute's quotes.
+    struct Case { const char* text; int levels; bool deeper; };
+    const Case cases[] = {
+        { "<a><b/><c x=\"/>\"/></a>",   1, false },
+        { "<a><b x='>'><c>",             2, true  },
+        { "<a></a><b></b><c></c>",       1, false },
+        { "<a></b></c></d><e><f>",       2, false },
+        { "<?xml version=\"1.0\"?><a>",  1, false },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto b = binary (c.text);
+        EXPECT_EQ (AudioProcessorLight::isNestedDeeperThan (b.getData(), (int) b.getSize(), c.levels), c.deeper) << c.text;
+    }
+}
