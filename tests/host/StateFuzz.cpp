@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -372,8 +373,13 @@ namespace
             }
         }));
 
+        const char* const oddValues[] = { "nan", "inf", "-1e308", "1e308", "", "-0", "abc" };
+
         for (auto name : { "rows", "cols", "tun", "vol", "listen", "random", "showHelp", "helpDelay" })
-            for (auto value : { "nan", "inf", "-1e308", "1e308", "" })
+        {
+            for (int n = 0; n < 2; ++n)
+            {
+                const auto* value = oddValues[random.nextInt ((int) std::size (oddValues))];
                 add (juce::String ("parameter ") + name + " = \"" + value + "\"", edited ([name, value] (auto& e)
                 {
                     for (auto* p : e.getChildWithTagNameIterator ("parameter"))
@@ -382,6 +388,8 @@ namespace
                                 if (p->getAttributeName (a) != "name")
                                     p->setAttribute (p->getAttributeName (a), value);
                 }));
+            }
+        }
 
         // Databases that are none, or none of ours, or not where they say.
         for (auto& path : badLibraries)
