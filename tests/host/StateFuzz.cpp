@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -435,6 +436,10 @@ int run (const juce::File& bundle, const juce::File& folder, juce::int64 seed, i
     outside.deleteRecursively();
     user.deleteRecursively();
 
+    // This process's instance uses the same data folders as the children.
+    setenv ("MORV_USER_DATA_DIR", user.getFullPathName().toRawUTF8(), 1);
+    setenv ("MORV_COMMON_DATA_DIR", common.getFullPathName().toRawUTF8(), 1);
+
     // The sound state, and the library it names, from an instance of the test's own.
     juce::MemoryBlock sound;
     std::unique_ptr<juce::PluginDescription> description;
@@ -598,6 +603,11 @@ int run (const juce::File& bundle, const juce::File& folder, juce::int64 seed, i
                                 + changed.joinIntoString (", "));
     check (listing (common) == commonBefore, "nothing is written in the common data folder");
     check (countRows (library, "tags") == 30, "the library is whole (" + juce::String (countRows (library, "tags")) + " tags)");
+
+    // The cases stay for a look when something failed.
+    if (failures == 0)
+        folder.getChildFile ("cases").deleteRecursively();
+
     return failures;
 }
 

@@ -242,3 +242,33 @@ TEST (FrameCommands, OnlyUndoAndRedoHaveKeysAndNoKeyClearsTheHistoryOrQuits)
 
     EXPECT_EQ (keys.findCommandForKeyPress (K ('Z', ctrl, 0)), MorvCommandTarget::undoCommand);
 }
+
+TEST (FrameCommands, KeyMappingsOfAStateRestoredBeforeAnyEditorWaitForIt)
+{
+    Fixture fx;
+    EXPECT_FALSE (fx.frame->hasCommandManager()) << "a frame without an editor makes no command manager (it needs the desktop)";
+
+    auto state = fx.frame->createStateXml();
+    auto* keys = state->getChildByName ("KEYMAPPINGS");
+    ASSERT_NE (keys, nullptr);
+    EXPECT_EQ (keys->getStringAttribute ("basedOnDefaults"), "1");
+    EXPECT_EQ (keys->getNumChildElements(), 0);
+
+    // A user's own key for undo, saved with the state.
+    auto* mapping = keys->createNewChildElement ("MAPPING");
+    mapping->setAttribute ("commandId", juce::String::toHexString ((int) MorvCommandTarget::undoCommand));
+    mapping->setAttribute ("description", "undo");
+    mapping->setAttribute ("key", "ctrl + U");
+    const juce::XmlElement saved (*keys);
+
+    fx.frame->restoreStateXml (*state);
+    EXPECT_FALSE (fx.frame->hasCommandManager());
+    auto again = fx.frame->createStateXml();
+    ASSERT_NE (again->getChildByName ("KEYMAPPINGS"), nullptr);
+    EXPECT_TRUE (again->getChildByName ("KEYMAPPINGS")->isEquivalentTo (&saved, false)) << "kept as they came";
+
+    fx.open();
+    auto& mappings = *fx.frame->getCommandManager().getKeyMappings();
+    EXPECT_EQ (mappings.findCommandForKeyPress (juce::KeyPress ('U', juce::ModifierKeys::ctrlModifier, 0)), MorvCommandTarget::undoCommand);
+    EXPECT_EQ (mappings.findCommandForKeyPress (juce::KeyPress ('Z', juce::ModifierKeys::ctrlModifier, 0)), MorvCommandTarget::undoCommand);
+}
