@@ -92,9 +92,53 @@ void AudioProcessorLight::getCurrentProgramStateInformation (juce::MemoryBlock& 
     getStateInformation (destData);
 }
 
+bool AudioProcessorLight::isNestedDeeperThan (const void* data, int sizeInBytes, int levels)
+{
+    // JUCE's binary XML: a magic number, the text's length, the text.
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return false;
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto length = (size_t) juce::jlimit (0, sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (text - 4));
+    int depth = 0;
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        // Comments, declarations and CDATA open nothing (what they hold is read on as tags,
+        // which can only count more).
+        if (text[i] != '<' || (i + 1 < length && (text[i + 1] == '!' || text[i + 1] == '?')))
+            continue;
+
+        const bool closing = i + 1 < length && text[i + 1] == '/';
+        char quote = 0;
+        auto end = i + 1;
+
+        for (; end < length; ++end)
+        {
+            if (quote != 0)
+                quote = text[end] == quote ? 0 : quote;
+            else if (text[end] == '"' || text[end] == '\'')
+                quote = text[end];
+            else if (text[end] == '>')
+                break;
+        }
+
+        if (closing)
+            depth = juce::jmax (0, depth - 1);
+        else if (! (end < length && text[end - 1] == '/') && ++depth > levels)
+            return true;
+
+        i = end;
+    }
+
+    return false;
+}
+
 void AudioProcessorLight::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (data == nullptr || sizeInBytes <= 0 || isNestedDeeperThan (data, sizeInBytes, deepestStateNesting))
         return;
 
     if (auto state = getXmlFromBinary (data, sizeInBytes))

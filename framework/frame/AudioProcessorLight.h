@@ -9,8 +9,9 @@
 
     The state bytes are JUCE's binary XML (copyXmlToBinary / getXmlFromBinary); subclasses
     write and read the document with createStateXml and restoreStateXml. Data that does not
-    decode to an element is ignored. Both run with the message thread locked (hosts call them
-    on threads of their own).
+    decode to an element is ignored, and so is a document nested deeper than any state of
+    ours (JUCE's parser goes one call deeper per level and would run out of the host thread's
+    stack). Both run with the message thread locked (hosts call them on threads of their own).
 */
 class AudioProcessorLight : public juce::AudioProcessor
 {
@@ -77,6 +78,14 @@ public:
 
     /** "In " or "Out " + the 1-based stereo pair + " L" (even index) or " R" (odd index). */
     static juce::String channelName (const juce::String& prefix, int channelIndex);
+
+    /** The deepest nesting of elements a state may have; ours have less than ten levels. */
+    static constexpr int deepestStateNesting = 256;
+
+    /** True when the document in JUCE's binary XML may open more than the given number of
+        elements inside each other. It never counts fewer levels than the parser would go
+        down: every "<name" that does not end in "/>" opens one, every "</" closes one. */
+    static bool isNestedDeeperThan (const void* data, int sizeInBytes, int levels);
 
 private:
     ParameterList pluginParameters;

@@ -60,11 +60,9 @@ MorvFrame::MorvFrame()
 
     AudioFormatManagerEx::getInstance()->registerBasicFormatsIfNone();
 
-    setApplicationCommandManagerToWatch (this);
-
     fullScreen = false;
-    guiw = 900;
-    guih = 556;
+    guiw = defaultGuiW;
+    guih = defaultGuiH;
 
     history->clearHistory();
 }
@@ -118,6 +116,63 @@ bool MorvFrame::resetFrame()
     history->clearHistory();
     sendSynchronousChangeMessage();
     return true;
+}
+
+void MorvFrame::fitEditorSizeToDisplays (const juce::Displays& displays)
+{
+    if (guiw == defaultGuiW && guih == defaultGuiH && product != nullptr)
+    {
+        if (auto* main = displays.getPrimaryDisplay())
+        {
+            const auto wanted = product->getEditorSizeForDisplay (*main, { guiw, guih });
+            setGuiW (wanted.x);
+            setGuiH (wanted.y);
+        }
+    }
+
+    juce::Rectangle<int> largest;
+
+    for (auto& display : displays.displays)
+        if ((juce::int64) display.userArea.getWidth() * display.userArea.getHeight()
+              > (juce::int64) largest.getWidth() * largest.getHeight())
+            largest = display.userArea;
+
+    if (! largest.isEmpty())
+    {
+        setGuiW (juce::jmin (guiw, largest.getWidth()));
+        setGuiH (juce::jmin (guih, largest.getHeight()));
+    }
+}
+
+//==============================================================================
+juce::ApplicationCommandManager& MorvFrame::getCommandManager()
+{
+    if (commandManager == nullptr)
+    {
+        commandManager = std::make_unique<juce::ApplicationCommandManager>();
+        setApplicationCommandManagerToWatch (commandManager.get());
+    }
+
+    return *commandManager;
+}
+
+void MorvFrame::registerKeyCommands (juce::ApplicationCommandTarget& editor, const juce::Array<juce::CommandID>& keyedCommands)
+{
+    auto& commands = getCommandManager();
+    commands.setFirstCommandTarget (&editor);
+
+    for (auto commandId : keyedCommands)
+    {
+        if (commands.getCommandForID (commandId) == nullptr)
+        {
+            juce::ApplicationCommandInfo info (commandId);
+            editor.getCommandInfo (commandId, info);
+            commands.registerCommand (info);
+        }
+    }
+
+    if (auto keys = std::move (pendingKeyMappings))
+        commands.getKeyMappings()->restoreFromXml (*keys);
 }
 
 void MorvFrame::textTableLoaded()
@@ -175,8 +230,21 @@ std::unique_ptr<juce::XmlElement> MorvFrame::createStateXml()
 {
     auto root = std::make_unique<juce::XmlElement> (getName());
 
-    if (auto keys = getKeyMappings()->createXml (true))
-        root->addChildElement (keys.release());
+    // Before the command manager exists the mappings of a restored state are kept as they
+    // came; a frame without either has the default set.
+    std::unique_ptr<juce::XmlElement> keys;
+
+    if (commandManager != nullptr)
+        keys = commandManager->getKeyMappings()->createXml (true);
+    else if (pendingKeyMappings != nullptr)
+        keys = std::make_unique<juce::XmlElement> (*pendingKeyMappings);
+    else
+    {
+        keys = std::make_unique<juce::XmlElement> ("KEYMAPPINGS");
+        keys->setAttribute ("basedOnDefaults", 1);
+    }
+
+    root->addChildElement (keys.release());
 
     root->setAttribute ("instanceid", getIdText());
     root->setAttribute ("guiw", guiw);
@@ -204,7 +272,7 @@ std::unique_ptr<juce::XmlElement> MorvFrame::createStateXml()
 void MorvFrame::restoreStateXml (const juce::XmlElement& state)
 {
     // Sizes from a host are clamped: a damaged or foreign state must not ask for an editor of
-    // no size or of millions of pixels.
+    // no size or of millions of pixels. An opening editor also keeps within the displays.
     guiw = limitEditorSize (state.getIntAttribute ("guiw", guiw));
     guih = limitEditorSize (state.getIntAttribute ("guih", guih));
 
@@ -223,7 +291,12 @@ void MorvFrame::restoreStateXml (const juce::XmlElement& state)
     suspendProcessing (true);
 
     if (auto* first = state.getFirstChildElement())
-        getKeyMappings()->restoreFromXml (*first);
+    {
+        if (commandManager != nullptr)
+            commandManager->getKeyMappings()->restoreFromXml (*first);
+        else if (first->hasTagName ("KEYMAPPINGS"))
+            pendingKeyMappings = std::make_unique<juce::XmlElement> (*first);
+    }
 
     if (product != nullptr && product->getPresetList() != nullptr)
     {
@@ -246,16 +319,17 @@ void MorvFrame::restoreStateXml (const juce::XmlElement& state)
 //==============================================================================
 juce::StringArray MorvFrame::getMenuBarNames()
 {
-    return getCommandCategories();
+    return commandManager != nullptr ? commandManager->getCommandCategories() : juce::StringArray();
 }
 
 juce::PopupMenu MorvFrame::getMenuForIndex (int, const juce::String& menuName)
 {
     juce::PopupMenu menu;
 
-    for (auto commandId : getCommandsInCategory (menuName))
-        if (auto* info = getCommandForID (commandId))
-            menu.addCommandItem (this, commandId, info->shortName);
+    if (commandManager != nullptr)
+        for (auto commandId : commandManager->getCommandsInCategory (menuName))
+            if (auto* info = commandManager->getCommandForID (commandId))
+                menu.addCommandItem (commandManager.get(), commandId, info->shortName);
 
     return menu;
 }

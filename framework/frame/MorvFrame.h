@@ -14,8 +14,13 @@ class Product;
 
     It owns the product, the "power" switch (off means bypassed) and the "showHelp" switch, the
     undo history built on the frame lock, the context-editor manager with the frame's scene,
-    the editor size, and it is the command manager and menu-bar model of the frame editor.
-    It writes and reads the host state as one XML document (createStateXml, restoreStateXml).
+    the editor size and the command manager of the frame editor, and it is that manager's
+    menu-bar model. It writes and reads the host state as one XML document (createStateXml,
+    restoreStateXml).
+
+    Nothing the frame makes before an editor opens needs a display: the command manager (JUCE's
+    needs the desktop, which connects to the X server on Linux) is made for the first editor,
+    and the editor size is fitted to the displays when an editor opens.
 
     The frame's change notices go through its IdObject's change broadcaster.
 
@@ -26,7 +31,6 @@ class Product;
 */
 class MorvFrame : public AudioProcessorLight,
                   public juce::ChangeListener,
-                  public juce::ApplicationCommandManager,
                   public juce::MenuBarModel,
                   public PropertySource,
                   public LayoutStore,
@@ -87,14 +91,38 @@ public:
     /** Sets the editor height, limited to the sane range. */
     void setGuiH (int h) noexcept                          { guih = limitEditorSize (h); }
 
+    /** Called when an editor opens. A frame still at its default size takes the size the
+        product wants on the main display (Product::getEditorSizeForDisplay); then the size is
+        limited to the user area of the largest display, so that no saved size asks for an
+        editor larger than the screen. */
+    void fitEditorSizeToDisplays (const juce::Displays& displays);
+
     bool isFullScreen() const noexcept                     { return fullScreen; }
     void setFullScreen (bool shouldBeFullScreen) noexcept  { fullScreen = shouldBeFullScreen; }
 
     int getNumInputChannelsToFeed() const noexcept         { return numInputChannels; }
 
-    /** The editor sizes the frame accepts (from host state, the product or the editor). */
+    //==============================================================================
+    /** The command manager of the frame's editors, made on first use (message thread only):
+        JUCE's manager needs the desktop, so a frame that never shows an editor makes none. */
+    juce::ApplicationCommandManager& getCommandManager();
+
+    /** True once the command manager exists. */
+    bool hasCommandManager() const noexcept                { return commandManager != nullptr; }
+
+    /** Makes the editor the manager's first command target and registers those of its
+        commands that have keys (the others stay unregistered: no key reaches them); then the
+        key mappings of a state restored before the manager existed are applied. */
+    void registerKeyCommands (juce::ApplicationCommandTarget& editor, const juce::Array<juce::CommandID>& keyedCommands);
+
+    /** The editor sizes the frame accepts (from host state, the product or the editor); an
+        opening editor also keeps within the displays (fitEditorSizeToDisplays). */
     static constexpr int minimumEditorSize = 100;
-    static constexpr int maximumEditorSize = 16384;
+    static constexpr int maximumEditorSize = 4096;
+
+    /** The size of a frame whose editor size nobody has chosen yet. */
+    static constexpr int defaultGuiW = 900;
+    static constexpr int defaultGuiH = 556;
     static int limitEditorSize (int size) noexcept         { return juce::jlimit (minimumEditorSize, maximumEditorSize, size); }
 
     /** The channel text from which the buses and the supported layouts are made. */
@@ -135,8 +163,8 @@ protected:
     MorvFrame();
 
 private:
-    int guih = 556;
-    int guiw = 900;
+    int guih = defaultGuiH;
+    int guiw = defaultGuiW;
     int numInputChannels = 2;
     bool fullScreen = false;
     std::unique_ptr<Product> product;
@@ -147,6 +175,8 @@ private:
     juce::CriticalSection lock;
     juce::CriticalSection editLock;
     std::unique_ptr<MorvHistory> history;
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
+    std::unique_ptr<juce::XmlElement> pendingKeyMappings;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MorvFrame)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvFrame)

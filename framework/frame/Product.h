@@ -70,6 +70,10 @@ public:
     /** 0, 0, 900 by 556.2305908203125. */
     virtual juce::Rectangle<float> getPreferredEditorSize();
 
+    /** The editor size the product wants on the main display while nobody has chosen one;
+        the frame asks when its first editor opens. The base keeps the frame's size. */
+    virtual juce::Point<int> getEditorSizeForDisplay (const juce::Displays::Display&, juce::Point<int> frameSize) { return frameSize; }
+
     /** The help bar for the frame editor (a new StatusBar), owned by the caller. */
     virtual juce::Component* createStatusBar();
 

@@ -35,6 +35,9 @@ MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
 
     broadcasterOf (f).addChangeListener (this);
 
+    // A saved size keeps within the screens this editor opens on.
+    f.fitEditorSizeToDisplays (juce::Desktop::getInstance().getDisplays());
+
     // Hosts and the standalone window resize the editor through this constrainer.
     setConstrainer (&sizeLimits);
     setResizable (true, false);
@@ -67,10 +70,11 @@ MorvFrameGUI::MorvFrameGUI (MorvFrame& f)
     if (helpBar != nullptr)
         helpBar->setComponentID ("InlineHelpBar");
 
-    // The editor answers the frame's commands; their keys reach it through the frame's key
-    // mappings (see parentHierarchyChanged).
-    f.setFirstCommandTarget (this);
-    f.registerAllCommandsForTarget (this);
+    // The editor answers the frame's commands. Only undo and redo have keys (Ctrl+Z, Ctrl+Y),
+    // which reach it through the frame's key mappings (see parentHierarchyChanged): the others
+    // would clear the history or quit without asking, or do what a host's own key of that
+    // name does to its project.
+    f.registerKeyCommands (*this, { undoCommand, redoCommand });
 
     // Two editors embedded in one host process must not take each other's pointer.
     EmbeddedEditorTracker::add (*this);
@@ -93,11 +97,14 @@ MorvFrameGUI::~MorvFrameGUI()
     {
         broadcasterOf (f->getPower()).removeChangeListener (this);
         broadcasterOf (*f).removeChangeListener (this);
-        f->setFirstCommandTarget (nullptr);
+        auto& commands = f->getCommandManager();
+
+        if (commands.getFirstCommandTarget (0) == this)
+            commands.setFirstCommandTarget (nullptr);
 
         if (auto* window = documentWindow.getComponent())
         {
-            window->removeKeyListener (f->getKeyMappings());
+            window->removeKeyListener (commands.getKeyMappings());
             window->removeComponentListener (this);
         }
     }
@@ -307,7 +314,7 @@ void MorvFrameGUI::parentHierarchyChanged()
         return;
 
     documentWindow = window;
-    window->addKeyListener (f->getKeyMappings());
+    window->addKeyListener (f->getCommandManager().getKeyMappings());
     window->addComponentListener (this);
 }
 

@@ -7,6 +7,7 @@
 #include "DBResetButton.h"
 #include "FilePropertyComp.h"
 #include "Translate.h"
+#include "WindowSystem.h"
 
 //==============================================================================
 /** The receiver of a relocated file of one row: it stays with the model, so a relocation
@@ -183,7 +184,7 @@ void Kestrelo::createSchema()
 
     // The names of the empty cells of a new library are asked for while the program shows a
     // window; otherwise they wait until the tag browser asks for them (askForTagNames).
-    if (! cellsToName.isEmpty() && juce::Desktop::getInstance().getNumComponents() > 0)
+    if (! cellsToName.isEmpty() && WindowSystem::getNumDesktopComponents() > 0)
         triggerAsyncUpdate();
 }
 
@@ -581,7 +582,7 @@ void Kestrelo::handleAsyncUpdate()
     if (std::exchange (refreshAfterRelocation, false))
         results.refreshSearch();
 
-    if (! cellsToName.isEmpty() && juce::Desktop::getInstance().getNumComponents() > 0)
+    if (! cellsToName.isEmpty() && WindowSystem::getNumDesktopComponents() > 0)
         askForTagNames();
 }
 
@@ -649,7 +650,7 @@ void Kestrelo::searchConditionsChanged()
 void Kestrelo::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &results)
-        selectionChanged (juce::ModifierKeys::getCurrentModifiersRealtime(), false);
+        selectionChanged (WindowSystem::getCurrentModifiers(), false);
     else if (source == &tagGrit.getTagSelection() || source == &tagGrit.getQuality()
               || source == &tagGrit.getUnrated() || source == &searchText)
         searchConditionsChanged();

@@ -8,12 +8,8 @@ KestreloProduct::KestreloProduct (MorvStudioFrame& studioFrame)
 {
     studioFrame.setOutputPort (getOutputPort());
 
-    // A headless host or a plug-in scan lists no display: the frame's size stays.
-    const auto size = editorSizeFor (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(),
-                                     { studioFrame.getGuiW(), studioFrame.getGuiH() });
-    studioFrame.setGuiW (size.x);
-    studioFrame.setGuiH (size.y);
-
+    // The editor's size comes from the display when the first editor opens (see
+    // getEditorSizeForDisplay): a host without a display loads the plug-in without one.
     loadDefaultState();
 }
 
@@ -26,6 +22,11 @@ juce::Point<int> KestreloProduct::editorSizeFor (const juce::Displays::Display* 
 
     return { (int) (0.2 * display->userArea.getWidth()),
              (int) (0.8 * display->userArea.getHeight()) };
+}
+
+juce::Point<int> KestreloProduct::getEditorSizeForDisplay (const juce::Displays::Display& mainDisplay, juce::Point<int> frameSize)
+{
+    return editorSizeFor (&mainDisplay, frameSize);
 }
 
 juce::Component* KestreloProduct::createEditor()

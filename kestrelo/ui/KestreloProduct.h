@@ -11,9 +11,10 @@ class MorvStudioFrame;
     Construction, given the frame: the product base (settings, help and translation texts,
     attached to the frame, which owns the product from then on), the node and the model (the
     library "Kestrelo/default.db" in the user folder is opened or created with the default
-    tags, and the first search starts), the node's port as the frame's output, the editor size
-    from the main display (20 % of the width and 80 % of the height of its user area; the
-    frame's 900 by 556 stay when there is no display), and last the saved default state.
+    tags, and the first search starts), the node's port as the frame's output, and last the
+    saved default state. The editor size comes from the main display when the first editor
+    opens (20 % of the width and 80 % of the height of its user area), unless a state or the
+    user chose one: loading the plug-in needs no display.
 
     Its element is the node's ("kestrelonode"); the frame's state carries the model's
     attributes and children on its own root. The default state ("default.xml") is a preset
@@ -43,6 +44,9 @@ public:
 
     /** 0, 0, 300 by 800: the smallest editor that shows the tag browser. */
     juce::Rectangle<float> getPreferredEditorSize() override { return { 0.0f, 0.0f, 300.0f, 800.0f }; }
+
+    /** A fifth of the main display's width and four fifths of its height (editorSizeFor). */
+    juce::Point<int> getEditorSizeForDisplay (const juce::Displays::Display& mainDisplay, juce::Point<int> frameSize) override;
 
     /** A preset named and versioned after the product, holding the model's state (mode 1).
         The asking list is not used. The caller owns it. */

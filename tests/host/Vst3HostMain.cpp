@@ -1,10 +1,11 @@
 // A small VST3 host: loads the built Kestrelo.vst3 the way a host does and checks what a host
 // sees of it. Each check group is one command (see usage), run as a test of its own.
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "Vst3HostSupport.h"
 #include "XServerInput.h"
 #include "ProgramDriver.h"
 #include "SampleFolder.h"
+#include "StateFuzz.h"
 #include <sqlite3.h>
 #include <atomic>
 #include <cstdio>
@@ -14,7 +15,7 @@
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
-namespace
+namespace vst3_host
 {
     int failures = 0;
 
@@ -27,8 +28,6 @@ namespace
             ++failures;
     }
 
-    juce::JUCEApplicationBase* noApplication() { return nullptr; }
-
     void pumpMessages (int ms)
     {
         auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
@@ -38,7 +37,6 @@ namespace
                 juce::Thread::sleep (1);
     }
 
-    /** Runs every message posted so far (the queue is first in, first out). */
     void runPostedMessages()
     {
         auto done = std::make_shared<std::atomic<bool>> (false);
@@ -50,35 +48,6 @@ namespace
                 juce::Thread::sleep (1);
     }
 
-    //==============================================================================
-    struct Host
-    {
-        explicit Host (const juce::File& bundle)
-        {
-            formats.addFormat (new juce::VST3PluginFormat());
-            juce::VST3PluginFormat vst3;
-            vst3.findAllTypesForFile (types, bundle.getFullPathName());
-        }
-
-        std::unique_ptr<juce::AudioPluginInstance> create (double rate, int block)
-        {
-            if (types.isEmpty())
-                return {};
-
-            juce::String error;
-            auto instance = formats.createPluginInstance (*types[0], rate, block, error);
-
-            if (instance == nullptr)
-                std::printf ("cannot create the plug-in: %s\n", error.toRawUTF8());
-
-            return instance;
-        }
-
-        juce::AudioPluginFormatManager formats;
-        juce::OwnedArray<juce::PluginDescription> types;
-    };
-
-    /** Prepares a stereo in, stereo out instance. */
     bool prepare (juce::AudioPluginInstance& p, double rate, int block)
     {
         juce::AudioProcessor::BusesLayout layout;
@@ -128,26 +97,23 @@ namespace
     }
 
     //==============================================================================
-    // The hosted state is the host wrapper's XML; its "IComponent" child holds, in base 64,
-    // the plug-in's own binary XML followed by the wrapper's private data.
+    juce::MemoryBlock componentOf (const juce::MemoryBlock& hostState)
+    {
+        juce::MemoryBlock inner;
+
+        if (auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (auto* component = outer->getChildByName ("IComponent"))
+                inner.fromBase64Encoding (component->getAllSubText());
+
+        return inner;
+    }
+
     std::unique_ptr<juce::XmlElement> pluginXmlOf (const juce::MemoryBlock& hostState)
     {
-        auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-
-        if (outer == nullptr)
-            return {};
-
-        auto* component = outer->getChildByName ("IComponent");
-
-        if (component == nullptr)
-            return {};
-
-        juce::MemoryBlock inner;
-        inner.fromBase64Encoding (component->getAllSubText());
+        const auto inner = componentOf (hostState);
         return juce::AudioProcessor::getXmlFromBinary (inner.getData(), (int) inner.getSize());
     }
 
-    /** A hosted state whose component part is the given bytes. */
     juce::MemoryBlock hostStateWithComponent (const juce::MemoryBlock& hostState, const juce::MemoryBlock& componentBytes)
     {
         auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
@@ -166,14 +132,12 @@ namespace
         return result;
     }
 
-    /** The plug-in's library in the user folder the test gives it (MORV_USER_DATA_DIR). */
     juce::File defaultLibrary()
     {
         const char* root = std::getenv ("MORV_USER_DATA_DIR");
         return root != nullptr ? juce::File (juce::String::fromUTF8 (root)).getChildFile ("Morv/Kestrelo/default.db") : juce::File();
     }
 
-    /** The number of rows of a table of a library file, -1 when it cannot be read. */
     int countRows (const juce::File& file, const char* table)
     {
         sqlite3* db = nullptr;
@@ -197,6 +161,13 @@ namespace
         p.getStateInformation (b);
         return b;
     }
+}
+
+using namespace vst3_host;
+
+namespace
+{
+    juce::JUCEApplicationBase* noApplication() { return nullptr; }
 
     //==============================================================================
     void checkIdentity (Host& host)
@@ -1074,7 +1045,8 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::printf ("usage: %s <Kestrelo.vst3> identity|audio|state|editor|session|twoeditors [picture.png]\n", argv[0]);
+        std::printf ("usage: %s <Kestrelo.vst3> identity|audio|state|editor|session|twoeditors [picture.png]\n"
+                     "       %s <Kestrelo.vst3> fuzz <folder> [seed [random cases [children at once]]]\n", argv[0], argv[0]);
         return 2;
     }
 
@@ -1091,6 +1063,26 @@ int main (int argc, char** argv)
     {
         std::printf ("no plug-in at %s\n", bundle.getFullPathName().toRawUTF8());
         return 1;
+    }
+
+    if (what == "fuzz" || what == "fuzzcase")
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+
+        if (what == "fuzzcase")
+        {
+            const int result = argc > 3 ? state_fuzz::runCase (juce::File (argv[3])) : -1;
+            return result == 0 ? 0 : (result < 0 ? 2 : 1);
+        }
+
+        // fuzz <folder> [seed [random cases [children at once]]]
+        const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 3 ? argv[3] : "fuzz");
+        const auto seed = argc > 4 ? juce::String (argv[4]).getLargeIntValue() : (juce::int64) 1;
+        const int randomCases = argc > 5 ? juce::String (argv[5]).getIntValue() : 200;
+        const int atOnce = argc > 6 ? juce::String (argv[6]).getIntValue() : 4;
+        state_fuzz::run (bundle, folder, seed, randomCases, juce::jmax (1, atOnce));
+        std::printf ("%d failed\n", failures);
+        return failures == 0 ? 0 : 1;
     }
 
     if (what == "session" || what == "twoeditors")

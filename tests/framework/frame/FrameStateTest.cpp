@@ -39,14 +39,14 @@ namespace
         juce::ApplicationCommandInfo info (testCommand);
         info.setInfo ("test", "a test command", "tests", 0);
         info.addDefaultKeypress ('t', juce::ModifierKeys::commandModifier);
-        frame.registerCommand (info);
-        frame.getKeyMappings()->resetToDefaultMappings();
-        frame.getKeyMappings()->addKeyPress (testCommand, juce::KeyPress ('u', juce::ModifierKeys::commandModifier, 0));
+        frame.getCommandManager().registerCommand (info);
+        frame.getCommandManager().getKeyMappings()->resetToDefaultMappings();
+        frame.getCommandManager().getKeyMappings()->addKeyPress (testCommand, juce::KeyPress ('u', juce::ModifierKeys::commandModifier, 0));
     }
 
     int keysFor (MorvFrame& frame)
     {
-        return frame.getKeyMappings()->getKeyPressesAssignedToCommand (testCommand).size();
+        return frame.getCommandManager().getKeyMappings()->getKeyPressesAssignedToCommand (testCommand).size();
     }
 }
 
@@ -102,7 +102,7 @@ TEST (FrameState, RoundTripIntoAnotherFrame)
 
     TestFrame b;
     addChangedKeyMapping (*b.frame);
-    b.frame->getKeyMappings()->resetToDefaultMappings();
+    b.frame->getCommandManager().getKeyMappings()->resetToDefaultMappings();
     ASSERT_EQ (keysFor (*b.frame), 1);
     b.frame->getShowHelp().setValue (0.0, &b.frame->getHistory());
     b.product->getHelpDelay().setValue (0.7, &b.frame->getHistory());
@@ -173,7 +173,7 @@ TEST (FrameState, FirstChildThatIsNoKeyMappingLeavesTheMappings)
     state->removeChildElement (keys, true);
     ASSERT_EQ (state->getFirstChildElement()->getTagName(), "parameter");
 
-    t.frame->getKeyMappings()->addKeyPress (testCommand, juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0));
+    t.frame->getCommandManager().getKeyMappings()->addKeyPress (testCommand, juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0));
     t.frame->restoreStateXml (*state);
     EXPECT_EQ (keysFor (*t.frame), 3);
 
@@ -263,4 +263,76 @@ TEST (FrameState, GarbageHostDataChangesNothing)
     EXPECT_TRUE (t.frame->createStateXml()->isEquivalentTo (before.get(), false));
     EXPECT_EQ (t.product->reads, 0);
     EXPECT_EQ (counter.deliver(), 0);
+}
+
+TEST (FrameState, RestoredEditorSizesKeepWithinTheSaneRange)
+{
+    struct Case { const char* w; const char* h; int expectedW, expectedH; };
+    const Case cases[] = {
+        { "640",        "900",         640,  900 },
+        { "4096",       "4096",        4096, 4096 },
+        { "4097",       "16384",       4096, 4096 },
+        { "100000",     "2147483647",  4096, 4096 },
+        { "0",          "-2147483648", 100,  100 },
+        { "-1",         "abc",         100,  100 },
+    };
+
+    for (auto& c : cases)
+    {
+        TestFrame t;
+        auto state = t.frame->createStateXml();
+        state->setAttribute ("guiw", c.w);
+        state->setAttribute ("guih", c.h);
+        t.frame->restoreStateXml (*state);
+        EXPECT_EQ (t.frame->getGuiW(), c.expectedW) << c.w;
+        EXPECT_EQ (t.frame->getGuiH(), c.expectedH) << c.h;
+    }
+}
+
+TEST (FrameState, ADocumentNestedDeeperThanAnyStateIsIgnoredUnparsed)
+{
+    auto binary = [] (const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    };
+
+    auto nested = [&] (int levels)
+    {
+        return binary ("<Kestrelo guiw=\"700\">" + juce::String::repeatedString ("<a>", levels)
+                         + juce::String::repeatedString ("</a>", levels) + "</Kestrelo>");
+    };
+
+    TestFrame t;
+    t.frame->setGuiW (640);
+
+    // JUCE's parser goes one call deeper per level: this many would run out of the stack.
+    const auto deep = nested (200000);
+    t.frame->setStateInformation (deep.getData(), (int) deep.getSize());
+    EXPECT_EQ (t.frame->getGuiW(), 640);
+
+    // As deep as a state may be (the root and 255 levels inside it), it is read.
+    const auto deepest = nested (AudioProcessorLight::deepestStateNesting - 1);
+    t.frame->setStateInformation (deepest.getData(), (int) deepest.getSize());
+    EXPECT_EQ (t.frame->getGuiW(), 700);
+
+    // Empty elements open nothing, nor does a ">" or "/>" inside an attribute's quotes.
+    struct Case { const char* text; int levels; bool deeper; };
+    const Case cases[] = {
+        { "<a><b/><c x=\"/>\"/></a>",   1, false },
+        { "<a><b x='>'><c>",             2, true  },
+        { "<a></a><b></b><c></c>",       1, false },
+        { "<a></b></c></d><e><f>",       2, false },
+        { "<?xml version=\"1.0\"?><a>",  1, false },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto b = binary (c.text);
+        EXPECT_EQ (AudioProcessorLight::isNestedDeeperThan (b.getData(), (int) b.getSize(), c.levels), c.deeper) << c.text;
+    }
 }

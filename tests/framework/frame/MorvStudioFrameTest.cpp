@@ -518,7 +518,7 @@ TEST (FrameMenuBar, CategoriesAndCommandItemsComeFromTheFramesCommands)
     {
         juce::ApplicationCommandInfo info (id);
         info.setInfo (name, juce::String (name) + " it", category, 0);
-        f.registerCommand (info);
+        f.getCommandManager().registerCommand (info);
     }
 
     EXPECT_EQ (f.getMenuBarNames(), juce::StringArray ({ "file", "edit" }));

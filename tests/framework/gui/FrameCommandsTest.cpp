@@ -179,3 +179,96 @@ TEST (FrameCommands, SaveWritesTheProductsDocumentAndReportsAFailedWrite)
     EXPECT_FALSE (blocked.existsAsFile());
     EXPECT_EQ (dialogs.messages.size(), 1);
 }
+
+TEST (FrameCommands, OnlyUndoAndRedoHaveKeysAndNoKeyClearsTheHistoryOrQuits)
+{
+    using K = juce::KeyPress;
+    const int ctrl = juce::ModifierKeys::ctrlModifier, shift = juce::ModifierKeys::shiftModifier;
+
+    Fixture fx;
+    auto& editor = fx.open();
+    auto& keys = *fx.frame->getCommandManager().getKeyMappings();
+
+    EXPECT_EQ (keys.findCommandForKeyPress (K ('Z', ctrl, 0)), MorvCommandTarget::undoCommand);
+    EXPECT_EQ (keys.findCommandForKeyPress (K ('Y', ctrl, 0)), MorvCommandTarget::redoCommand) << "not also \"group\"";
+
+    // New, quit, save, save as, open, preferences, full screen: none is a key of ours, in the
+    // standalone program or in a host (whose own keys of these names act on its project).
+    const K others[] = { K ('N', ctrl, 0), K ('Q', ctrl, 0), K ('S', ctrl, 0), K ('S', ctrl | shift, 0),
+                         K ('O', ctrl, 0), K ('P', ctrl, 0), K (K::F11Key), K (K::spaceKey) };
+
+    for (auto& key : others)
+        EXPECT_EQ (keys.findCommandForKeyPress (key), 0) << key.getTextDescription();
+
+    EXPECT_EQ (fx.frame->getMenuBarNames(), juce::StringArray ({ "edit" })) << "no menu offers the others";
+
+    // Pressed on the editor: the history stays, nothing quits or goes full screen; Ctrl+Z and
+    // Ctrl+Y undo and redo.
+    int value = 0;
+    fx.frame->getHistory().beginNewTransaction ("flip tags");
+    fx.frame->getHistory().perform (new Step (value));
+
+    for (auto& key : others)
+        EXPECT_FALSE (keys.keyPressed (key, &editor)) << key.getTextDescription();
+
+    testing_support::pumpMessages (20);
+    EXPECT_TRUE (fx.frame->getHistory().canUndo());
+    EXPECT_EQ (fx.product->resets, 0);
+    EXPECT_FALSE (fx.frame->isFullScreen());
+    EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
+
+    EXPECT_TRUE (keys.keyPressed (K ('Z', ctrl, 0), &editor));
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return value == 0; }, 2000)) << "Ctrl+Z undoes";
+    EXPECT_TRUE (keys.keyPressed (K ('Y', ctrl, 0), &editor));
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return value == 1; }, 2000)) << "Ctrl+Y redoes";
+
+    // A restored state that maps keys to the other commands maps none of them.
+    auto state = fx.frame->createStateXml();
+    auto* mappings = state->getChildByName ("KEYMAPPINGS");
+    ASSERT_NE (mappings, nullptr);
+
+    for (auto [id, key] : { std::pair<int, const char*> { 7, "ctrl + N" }, { 12, "ctrl + Q" }, { 15, "F11" }, { 5, "ctrl + S" } })
+    {
+        auto* m = mappings->createNewChildElement ("MAPPING");
+        m->setAttribute ("commandId", juce::String::toHexString (id));
+        m->setAttribute ("description", "x");
+        m->setAttribute ("key", key);
+    }
+
+    fx.frame->restoreStateXml (*state);
+
+    for (auto& key : others)
+        EXPECT_EQ (keys.findCommandForKeyPress (key), 0) << "restored: " << key.getTextDescription();
+
+    EXPECT_EQ (keys.findCommandForKeyPress (K ('Z', ctrl, 0)), MorvCommandTarget::undoCommand);
+}
+
+TEST (FrameCommands, KeyMappingsOfAStateRestoredBeforeAnyEditorWaitForIt)
+{
+    Fixture fx;
+    EXPECT_FALSE (fx.frame->hasCommandManager()) << "a frame without an editor makes no command manager (it needs the desktop)";
+
+    auto state = fx.frame->createStateXml();
+    auto* keys = state->getChildByName ("KEYMAPPINGS");
+    ASSERT_NE (keys, nullptr);
+    EXPECT_EQ (keys->getStringAttribute ("basedOnDefaults"), "1");
+    EXPECT_EQ (keys->getNumChildElements(), 0);
+
+    // A user's own key for undo, saved with the state.
+    auto* mapping = keys->createNewChildElement ("MAPPING");
+    mapping->setAttribute ("commandId", juce::String::toHexString ((int) MorvCommandTarget::undoCommand));
+    mapping->setAttribute ("description", "undo");
+    mapping->setAttribute ("key", "ctrl + U");
+    const juce::XmlElement saved (*keys);
+
+    fx.frame->restoreStateXml (*state);
+    EXPECT_FALSE (fx.frame->hasCommandManager());
+    auto again = fx.frame->createStateXml();
+    ASSERT_NE (again->getChildByName ("KEYMAPPINGS"), nullptr);
+    EXPECT_TRUE (again->getChildByName ("KEYMAPPINGS")->isEquivalentTo (&saved, false)) << "kept as they came";
+
+    fx.open();
+    auto& mappings = *fx.frame->getCommandManager().getKeyMappings();
+    EXPECT_EQ (mappings.findCommandForKeyPress (juce::KeyPress ('U', juce::ModifierKeys::ctrlModifier, 0)), MorvCommandTarget::undoCommand);
+    EXPECT_EQ (mappings.findCommandForKeyPress (juce::KeyPress ('Z', juce::ModifierKeys::ctrlModifier, 0)), MorvCommandTarget::undoCommand);
+}

@@ -266,3 +266,51 @@ TEST (FrameEditor, ContentAndToolbarAreMadeOnceAndTheContentIsFollowed)
     EXPECT_EQ (editor.getWidth(), 500);
     EXPECT_EQ (editor.getHeight(), 28 + 700 + 28);
 }
+
+TEST (FrameEditor, ASavedSizeLargerThanTheScreensIsCutToTheLargestDisplayWhenItOpens)
+{
+    // Two screens side by side; the larger one's user area is the limit.
+    struct FakeDisplays
+    {
+        FakeDisplays()
+        {
+            juce::Displays::Display small, large;
+            small.isMain = true;
+            small.totalArea = small.userArea = { 0, 0, 1280, 1000 };
+            large.isMain = false;
+            large.totalArea = { 1280, 0, 2560, 1440 };
+            large.userArea = { 1280, 0, 2560, 1400 };
+            small.scale = large.scale = 1.0;
+            small.dpi = large.dpi = 96.0;
+            displays.displays.clearQuick();
+            displays.displays.add (small, large);
+        }
+
+        ~FakeDisplays()        { displays.displays = listed; }
+
+        juce::Displays& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+        const juce::Array<juce::Displays::Display> listed = displays.displays;
+    } screens;
+
+    Fixture fx;
+    auto state = fx.frame->createStateXml();
+    state->setAttribute ("guiw", 16384);
+    state->setAttribute ("guih", 16384);
+    fx.frame->restoreStateXml (*state);
+    EXPECT_EQ (fx.frame->getGuiW(), 4096) << "without a display to measure, 4096 is the limit";
+    EXPECT_EQ (fx.frame->getGuiH(), 4096);
+
+    auto& editor = fx.open();
+    EXPECT_EQ (editor.getWidth(), 2560);
+    EXPECT_EQ (editor.getHeight(), 1400);
+    EXPECT_EQ (fx.frame->getGuiW(), 2560);
+    EXPECT_EQ (fx.frame->getGuiH(), 1400);
+
+    // A size that fits the smaller screen's width but only the larger one's height stays.
+    fx.editor.reset();
+    fx.frame->setGuiW (1000);
+    fx.frame->setGuiH (1300);
+    auto& second = fx.open();
+    EXPECT_EQ (second.getWidth(), 1000);
+    EXPECT_EQ (second.getHeight(), 1300);
+}

@@ -7,6 +7,7 @@
 #include "kestrelo/engine/DatabaseTestSupport.h"
 #include "kestrelo/engine/AudioFileFixtures.h"
 #include "KestreloProduct.h"
+#include "WindowSystem.h"
 #include "MorvStudioFrame.h"
 #include "DataFolders.h"
 #include <thread>
@@ -476,12 +477,25 @@ TEST_F (ProductTest, TheEditorSizeIsAFifthOfTheDisplaysWidthAndFourFifthsOfItsHe
 
     EXPECT_EQ (KestreloProduct::editorSizeFor (nullptr, { 900, 556 }), juce::Point<int> (900, 556));
 
-    // The product sizes the frame from the main display when there is one.
+    // The product sizes the frame from the main display when the first editor opens; until
+    // then the frame keeps its own size.
     Instance i;
     ASSERT_NE (i.frame, nullptr);
-    const auto expected = KestreloProduct::editorSizeFor (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), { 900, 556 });
+    EXPECT_EQ (i.frame->getGuiW(), 900);
+    EXPECT_EQ (i.frame->getGuiH(), 556);
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto expected = KestreloProduct::editorSizeFor (displays.getPrimaryDisplay(), { 900, 556 });
+    i.frame->fitEditorSizeToDisplays (displays);
     EXPECT_EQ (i.frame->getGuiW(), expected.x);
     EXPECT_EQ (i.frame->getGuiH(), expected.y);
+
+    // A size chosen since (by a state or the user) is kept.
+    i.frame->setGuiW (500);
+    i.frame->setGuiH (810);
+    i.frame->fitEditorSizeToDisplays (displays);
+    EXPECT_EQ (i.frame->getGuiW(), 500);
+    EXPECT_EQ (i.frame->getGuiH(), 810);
 }
 
 TEST_F (ProductTest, WithoutADisplayTheFramesSizeStays)
@@ -495,11 +509,41 @@ TEST_F (ProductTest, WithoutADisplayTheFramesSizeStays)
     {
         Instance i;
         ASSERT_NE (i.frame, nullptr);
+        i.frame->fitEditorSizeToDisplays (displays);
         EXPECT_EQ (i.frame->getGuiW(), 900);
         EXPECT_EQ (i.frame->getGuiH(), 556);
     }
 
     displays.displays = listed;
+}
+
+TEST_F (ProductTest, LoadedRestoredAndSavedWithoutAnEditorItStartsNoWindowSystem)
+{
+    // Each test runs in a process of its own (see tests/CMakeLists.txt): nothing before has
+    // started JUCE's window system, which on Linux connects to an X server (a host without a
+    // display would be made to connect to ":0") and queries the desktop's settings in a
+    // child process.
+    if (WindowSystem::isStarted())
+        GTEST_SKIP() << "the window system was started by an earlier test of this process";
+
+    {
+        Instance i (44100.0, 256);
+        ASSERT_NE (i.product, nullptr);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        i.processor->processBlock (buffer, midi);
+
+        juce::MemoryBlock state;
+        i.processor->getStateInformation (state);
+        i.processor->setStateInformation (state.getData(), (int) state.getSize());
+        i.settle();
+        testing_support::pumpMessages (50);     // the search's notices
+        i.processor->getStateInformation (state);
+        EXPECT_GT (state.getSize(), 0u);
+    }
+
+    EXPECT_FALSE (WindowSystem::isStarted());
 }
 
 //==============================================================================
