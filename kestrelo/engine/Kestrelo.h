@@ -194,6 +194,12 @@ public:
         for the relocations made together). True when stored. */
     bool relocateRow (int id, const juce::File& newFile);
 
+    /** Writes a new path into a row of the named library: the open one as relocateRow does,
+        another one (that was open when the file was found missing) only while that file is
+        still a library, through a connection of its own; otherwise nothing is written. True
+        when stored. */
+    bool relocateRowOf (const juce::String& libraryPath, int id, const juce::File& newFile);
+
     //==============================================================================
     SQLLiteDB* getDatabase() noexcept                    { return database.get(); }
     Results& getResults() noexcept                       { return results; }

@@ -821,3 +821,110 @@ TEST (KestreloModel, TheShippedTextsDescribeEveryParameter)
         EXPECT_FALSE (p->getDescription().startsWith ("!!")) << p->getName();
     }
 }
+
+TEST (KestreloModel, AskingForAPanelNeverListsAMissingFileAndAMissAfterTheDialogListsItAgain)
+{
+    delete PelsoFileList::getInstanceWithoutCreating();
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    ASSERT_TRUE (database_test::exec (m.dbFile(),
+        "INSERT INTO data (id,name,path,type) VALUES (5,'it.wav','" + (folder / "lost/it.wav").getFullPathName() + "','WAV file');"));
+    m.model->getResults().startSearch();
+    m.settle();
+
+    auto* item = m.model->getResults().getItem (0);
+    ASSERT_NE (item, nullptr);
+    auto numListed = []
+    {
+        auto* list = PelsoFileList::getInstanceWithoutCreating();
+        return list != nullptr ? list->getNumRows() : 0;
+    };
+
+    // The editor asks a copy of the clicked item for its panel, again on every change.
+    for (int i = 0; i < 3; ++i)
+    {
+        TaggedItem copy (*item);
+        std::unique_ptr<juce::Component> panel (copy.createComponent());
+        EXPECT_EQ (panel, nullptr);
+    }
+
+    EXPECT_EQ (numListed(), 0) << "a question about the panel listed the file";
+
+    // A preview lists it, once while it is listed.
+    item->sendToHandler();
+    item->sendToHandler();
+    EXPECT_EQ (numListed(), 1);
+
+    // The dialog closed ("ok" or "cancel" empty the list): panels still list nothing, the next
+    // preview of the same file lists it again.
+    PelsoFileList::getInstanceWithoutCreating()->clear();
+    {
+        TaggedItem copy (*item);
+        std::unique_ptr<juce::Component> panel (copy.createComponent());
+    }
+    EXPECT_EQ (numListed(), 0);
+    item->sendToHandler();
+    EXPECT_EQ (numListed(), 1);
+
+    PelsoFileList::getInstanceWithoutCreating()->clear();
+    delete PelsoFileList::getInstanceWithoutCreating();
+}
+
+TEST (KestreloModel, ARelocationLandsOnlyInTheLibraryItsRowCameFrom)
+{
+    delete PelsoFileList::getInstanceWithoutCreating();
+    testing_support::TempFolder folder;
+    const auto first = libraryIn (folder, "first.db"), second = libraryIn (folder, "second.db");
+    Model m (second);
+    const auto secondPath = (folder / "second/it.wav").getFullPathName();
+    ASSERT_TRUE (database_test::exec (second, "INSERT INTO data (id,name,path,type) VALUES (1,'it.wav','" + secondPath + "','WAV file');"));
+
+    ASSERT_TRUE (m.model->openDatabase (first));
+    m.settle();
+    const auto lost = (folder / "lost/it.wav").getFullPathName();
+    ASSERT_TRUE (database_test::exec (first, "INSERT INTO data (id,name,path,type) VALUES (1,'it.wav','" + lost + "','WAV file');"));
+    m.model->getResults().startSearch();
+    m.settle();
+
+    ASSERT_NE (m.model->getResults().getItem (0), nullptr);
+    m.model->getResults().getItem (0)->sendToHandler();
+    auto* list = PelsoFileList::getInstanceWithoutCreating();
+    ASSERT_NE (list, nullptr);
+    ASSERT_EQ (list->getNumRows(), 1);
+    auto* entry = list->get (0);
+    const auto found = m.wav ("found/it.wav");
+    entry->receiveFile (found);
+
+    // The library is switched while the dialog shows the entry; row 1 of the second library
+    // goes missing too: it is an entry of its own.
+    ASSERT_TRUE (m.model->openDatabase (second));
+    m.settle();
+    ASSERT_NE (m.model->getResults().getItem (0), nullptr);
+    m.model->getResults().getItem (0)->sendToHandler();
+    ASSERT_EQ (list->getNumRows(), 2) << "the second library's row 1 is not the first library's";
+
+    EXPECT_TRUE (entry->applyToTarget());
+    EXPECT_EQ (value (first, "SELECT path FROM data WHERE id=1"), found.getFullPathName()) << "the first library's row moves";
+    EXPECT_EQ (value (second, "SELECT path FROM data WHERE id=1"), secondPath) << "the open library's row 1 is left alone";
+
+    // A library that is gone takes nothing, and nothing else does either.
+    list->clear();
+    ASSERT_TRUE (m.model->openDatabase (first));
+    m.settle();
+    ASSERT_TRUE (database_test::exec (first, "UPDATE data SET path='" + lost + "' WHERE id=1"));
+    m.model->getResults().startSearch();
+    m.settle();
+    m.model->getResults().getItem (0)->sendToHandler();
+    ASSERT_EQ (list->getNumRows(), 1);
+    entry = list->get (0);
+    entry->receiveFile (found);
+    ASSERT_TRUE (m.model->openDatabase (second));
+    m.settle();
+    ASSERT_TRUE (first.deleteFile());
+    entry->applyToTarget();
+    EXPECT_FALSE (first.existsAsFile()) << "no library is made for a relocation";
+    EXPECT_EQ (value (second, "SELECT path FROM data WHERE id=1"), secondPath);
+
+    list->clear();
+    delete PelsoFileList::getInstanceWithoutCreating();
+}
