@@ -90,9 +90,27 @@ void Kestrelo::initialise (const juce::File& databaseFile)
 
     if (! openDatabase (databaseFile))
     {
+        if (databaseFile.getFullPathName().isNotEmpty())
+            tellLibraryNotOpened (databaseFile.getFullPathName());
+
         loadTags();
         searchConditionsChanged();
     }
+}
+
+void Kestrelo::tellLibraryNotOpened (const juce::String& path)
+{
+    const auto open = database->getFilePath();
+    juce::String text;
+    text << "The library \"" << path << "\" could not be opened: it is missing, damaged or no Kestrelo library. "
+         << "It was left as it is. ";
+
+    if (open.isNotEmpty())
+        text << "The library open instead is \"" << open << "\".";
+    else
+        text << "No library is open: choose one on the settings page (\"db\" or \"create DB\").";
+
+    DialogService::getCurrent().showMessage ("library not opened", text, nullptr);
 }
 
 Kestrelo::~Kestrelo()
@@ -670,6 +688,14 @@ SearchClause Kestrelo::buildSearchClause (bool useFilters)
     return clause;
 }
 
+void Kestrelo::refresh()
+{
+    flushPendingRating();
+    loadTags();                     // counts the whole library again too
+    results.startSearch();
+    tagGrit.updateCounts (true);
+}
+
 void Kestrelo::searchConditionsChanged()
 {
     flushPendingRating();
@@ -745,12 +771,16 @@ void Kestrelo::readXml (const juce::XmlElement& element, int mode, juce::UndoMan
         databaseNote = "The restored state names the database \"" + path
                          + "\", which is missing or is no Kestrelo library; " + database->getFilePath()
                          + " stays in use.";
+        tellLibraryNotOpened (path);
         return;
     }
 
     if (! openDatabase (juce::File (path)))
+    {
         databaseNote = "The database \"" + path + "\" of the restored state could not be opened; "
                          + database->getFilePath() + " stays in use.";
+        tellLibraryNotOpened (path);
+    }
 }
 
 juce::Array<juce::PropertyComponent*> Kestrelo::getPropertyComponents()

@@ -282,6 +282,15 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
     auto foreign = folder / "foreign.db";
     ASSERT_TRUE (database_test::exec (foreign, "CREATE TABLE other (x);"));
     const auto foreignBytes = database_test::bytes (foreign);
+    auto damaged = folder / "damaged.db";
+    {
+        juce::MemoryBlock noise (4096);
+        juce::Random random (29);
+        for (size_t i = 0; i < noise.getSize(); ++i)
+            noise[i] = (char) random.nextInt (256);
+        ASSERT_TRUE (damaged.replaceWithData (noise.getData(), noise.getSize()));
+    }
+    const auto damagedBytes = database_test::bytes (damaged);
 
     struct Case { const char* label; juce::String path; bool hasAttribute; bool noted; };
     const Case cases[] = {
@@ -290,6 +299,7 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
         { "missing in folder",   (folder / "new.db").getFullPathName(),               true,  true  },
         { "a text file",         text.getFullPathName(),                              true,  true  },
         { "a foreign database",  foreign.getFullPathName(),                           true,  true  },
+        { "a damaged library",   damaged.getFullPathName(),                           true,  true  },
         { "a relative path",     "lib.db",                                            true,  true  },
         { "the current file",    current,                                             true,  false },
     };
@@ -301,11 +311,24 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
         if (c.hasAttribute)
             state.setAttribute ("database", c.path);
 
+        testing_support::ScriptedDialogs dialogs;
         m.model->readXml (state, 0, nullptr);
         m.settle();
 
         EXPECT_EQ (m.dbFile().getFullPathName(), current);
         EXPECT_EQ (m.model->getDatabaseNote().isNotEmpty(), c.noted);
+
+        // The user is told which file was not opened and which library is open instead.
+        if (c.noted)
+        {
+            ASSERT_EQ (dialogs.messages.size(), 1);
+            EXPECT_TRUE (dialogs.messages[0].contains ("\"" + c.path + "\"")) << dialogs.messages[0];
+            EXPECT_TRUE (dialogs.messages[0].contains ("\"" + current + "\"")) << dialogs.messages[0];
+        }
+        else
+        {
+            EXPECT_TRUE (dialogs.messages.isEmpty()) << dialogs.messages.joinIntoString ("\n");
+        }
 
         juce::OwnedArray<juce::PropertyComponent> rows;
         rows.addArray (m.model->getPropertyComponents());
@@ -317,6 +340,17 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
     EXPECT_FALSE ((folder / "nowhere").exists());
     EXPECT_EQ (text.loadFileAsString(), "hello");
     EXPECT_EQ (database_test::bytes (foreign), foreignBytes);
+    EXPECT_EQ (database_test::bytes (damaged), damagedBytes) << "the damaged file is left as it was";
+
+    // A damaged file given at the start opens nothing, and says so.
+    {
+        testing_support::ScriptedDialogs dialogs;
+        Model none (damaged);
+        ASSERT_EQ (dialogs.messages.size(), 1);
+        EXPECT_TRUE (dialogs.messages[0].contains ("\"" + damaged.getFullPathName() + "\"")) << dialogs.messages[0];
+        EXPECT_TRUE (dialogs.messages[0].contains ("No library is open")) << dialogs.messages[0];
+    }
+    EXPECT_EQ (database_test::bytes (damaged), damagedBytes);
 
     // Another library that exists is taken.
     Model second (libraryIn (folder, "second.db"));
@@ -927,4 +961,34 @@ TEST (KestreloModel, ARelocationLandsOnlyInTheLibraryItsRowCameFrom)
 
     list->clear();
     delete PelsoFileList::getInstanceWithoutCreating();
+}
+
+TEST (KestreloModel, ARestoredSettingOutsideItsRangeTakesTheNearestLimit)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto state = juce::parseXML ("<state><parameter name='rows' value='1e9'/><parameter name='cols' value='-5'/>"
+                                 "<parameter name='tun' value='1e30'/><parameter name='vol' value='1e308'/></state>");
+    ASSERT_NE (state, nullptr);
+    m.model->readXml (*state, 0, nullptr);
+    m.settle();
+
+    auto& player = m.model->getPlayer();
+    auto& grid = m.model->getTagGrit();
+    const std::pair<Parameter*, double> expected[] = {
+        { &player.getVolume(), player.getVolume().getMaximum() }, { &player.getTuning(), player.getTuning().getMaximum() },
+        { &grid.getRows(), grid.getRows().getMaximum() },         { &grid.getCols(), grid.getCols().getMinimum() },
+    };
+
+    for (auto& [parameter, limit] : expected)
+        EXPECT_EQ (parameter->getValue(), limit) << parameter->getName();
+
+    // ... and is saved again within it.
+    juce::XmlElement saved ("state");
+    m.model->writeXml (saved, 0);
+
+    for (auto* child : saved.getChildIterator())
+        for (auto& [parameter, limit] : expected)
+            if (child->getStringAttribute ("name") == parameter->getName())
+                EXPECT_EQ (child->getDoubleAttribute ("value"), limit) << parameter->getName();
 }
