@@ -51,7 +51,7 @@ namespace layout_test
         return testing_support::pumpUntil ([&]
         {
             if (shown)
-                return backdrop.isVisible() && std::abs (backdrop.getAlpha() - 0.9f) < 0.01f
+                return backdrop.isVisible() && backdrop.getAlpha() == 1.0f
                         && ! juce::Desktop::getInstance().getAnimator().isAnimating (&backdrop);
 
             return ! backdrop.isVisible();
