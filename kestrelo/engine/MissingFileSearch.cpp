@@ -119,13 +119,13 @@ void MissingFileSearch::run()
 {
     const int mine = generation.load();
     const juce::WeakReference<MissingFileSearch> self (this);
-    auto lastPost = juce::Time::getMillisecondCounter();
+    juce::uint32 lastPost = 0;   // the first folder is told at once
 
     auto post = [self, mine] (std::function<void (MissingFileSearch&)> what)
     {
         juce::MessageManager::callAsync ([self, mine, what]
         {
-            if (auto* s = self.get(); s != nullptr && s->generation.load() == mine && s->searching)
+            if (auto* s = self.get(); s != nullptr && s->generation.load() == mine && s->searching.load())
                 what (*s);
         });
     };
@@ -133,11 +133,14 @@ void MissingFileSearch::run()
     int walked = 0;
     auto hits = find (request, [this] { return threadShouldExit(); }, [&] (int numWalked)
     {
+        if (walkObserver != nullptr)
+            walkObserver (numWalked);
+
         const auto now = juce::Time::getMillisecondCounter();
 
-        if (now - lastPost >= 50)
+        if (lastPost == 0 || now - lastPost >= 50)
         {
-            lastPost = now;
+            lastPost = juce::jmax ((juce::uint32) 1, now);
             post ([numWalked] (MissingFileSearch& s) { if (s.progressCallback != nullptr) s.progressCallback (numWalked); });
         }
     }, walked);

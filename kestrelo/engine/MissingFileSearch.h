@@ -41,8 +41,12 @@ public:
     /** Stops the search; its callbacks are not called any more. */
     void cancel();
 
-    /** True from start until onDone was called or the search was cancelled. */
-    bool isSearching() const noexcept                    { return searching; }
+    /** True from start until onDone was called or the search was cancelled (on any thread). */
+    bool isSearching() const noexcept                    { return searching.load(); }
+
+    /** Told on the search's own thread after each folder, with the number walked so far, for
+        a caller that must know how far the walk is at this moment (set before start). */
+    void setWalkObserver (std::function<void (int)> observer) { walkObserver = std::move (observer); }
 
     /** The walk itself, on the calling thread: shouldStop is asked between the entries of a
         folder, folderWalked after each folder with the number walked so far. */
@@ -55,8 +59,9 @@ private:
     Request request;
     std::function<void (int)> progressCallback;
     std::function<void (const Hits&, int)> doneCallback;
+    std::function<void (int)> walkObserver;
     std::atomic<int> generation { 0 };
-    bool searching = false;
+    std::atomic<bool> searching { false };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MissingFileSearch)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MissingFileSearch)

@@ -49,6 +49,9 @@ public:
     /** True while a search runs. */
     bool isSearching() const noexcept                    { return searcher.isSearching(); }
 
+    /** The dialog's search. */
+    MissingFileSearch& getSearch() noexcept              { return searcher; }
+
     /** The line under the folders: how far a search got, or what it found. */
     juce::Label& getStatusLine() noexcept                { return statusLine; }
     juce::Label& getTitleLabel() noexcept                { return titleLabel; }
