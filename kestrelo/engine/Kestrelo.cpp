@@ -528,6 +528,11 @@ void Kestrelo::handleRowClick (int row, juce::ModifierKeys modifiers)
 {
     flushPendingRating();
     results.handleRowClick (row, modifiers);
+
+    // A click notices a file that has moved, with automatic listening off too.
+    if (auto* clicked = getLastSelectedItem())
+        clicked->fileExists();
+
     selectionChanged (modifiers, true);
 }
 

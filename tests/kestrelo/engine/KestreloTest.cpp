@@ -900,6 +900,12 @@ TEST (KestreloModel, AskingForAPanelNeverListsAMissingFileAndAMissAfterTheDialog
     item->sendToHandler();
     EXPECT_EQ (numListed(), 1);
 
+    // A click lists it too, with automatic listening off.
+    PelsoFileList::getInstanceWithoutCreating()->clear();
+    m.model->getListen().setValue (0.0, nullptr);
+    m.model->handleRowClick (0, {});
+    EXPECT_EQ (numListed(), 1);
+
     PelsoFileList::getInstanceWithoutCreating()->clear();
     delete PelsoFileList::getInstanceWithoutCreating();
 }
