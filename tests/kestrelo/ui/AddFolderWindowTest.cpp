@@ -6,21 +6,12 @@
 #include "BrowserTestSupport.h"
 #include "ResultArea.h"
 #include "X11EventQueueWake.h"
+#include "WindowClicks.h"
 #include "XServerInput.h"
 #include <cstdlib>
 
 namespace
 {
-    void click (testing_support::XServerInput& x, juce::Point<int> at)
-    {
-        x.moveTo (at);
-        testing_support::pumpMessages (60);
-        x.press (1);
-        testing_support::pumpMessages (60);
-        x.release (1);
-        testing_support::pumpMessages (60);
-    }
-
     template <typename Type>
     Type* findInside (juce::Component& root, std::function<bool (Type&)> wanted = nullptr)
     {
@@ -78,7 +69,7 @@ TEST (AddFolderWindow, AWholeFolderIsChosenAndAddedWhicheverChooserTheDesktopHas
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return b.host.isShowing() && b.host.getPeer() != nullptr; }));
     testing_support::pumpMessages (50);
 
-    click (x, area.getAddButton().getScreenBounds().getCentre());
+    testing_support::clickThroughServer (x, area.getAddButton().getScreenBounds().getCentre());
     ASSERT_TRUE (testing_support::pumpUntil ([] { return openChooser() != nullptr; }, 10000))
         << "no chooser that can pick a folder opened; the chooser programs asked: "
         << standinLog.loadFileAsString();
@@ -91,12 +82,12 @@ TEST (AddFolderWindow, AWholeFolderIsChosenAndAddedWhicheverChooserTheDesktopHas
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return files->getModel() != nullptr
                                                           && files->getModel()->getNumRows() > 0; }, 10000));
     ASSERT_EQ (files->getModel()->getNumRows(), 1) << "the home folder shows its one folder";
-    click (x, files->getScreenBounds().getTopLeft() + files->getRowPosition (0, true).getCentre());
+    testing_support::clickThroughServer (x, files->getScreenBounds().getTopLeft() + files->getRowPosition (0, true).getCentre());
     auto* open = findInside<juce::TextButton> (*box, [] (juce::TextButton& button) { return button.getButtonText() == "Open"; });
     ASSERT_NE (open, nullptr);
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return open->isEnabled(); }, 5000));
     browser_test::savePng (x.captureScreen().getClippedImage (box->getScreenBounds()), "add-folder-chooser.png");
-    click (x, open->getScreenBounds().getCentre());
+    testing_support::clickThroughServer (x, open->getScreenBounds().getCentre());
 
     EXPECT_TRUE (testing_support::pumpUntil ([&] { return b.dbRows ("SELECT count(*) FROM data")[0].getIntValue() == before + 2; }, 10000))
         << "the folder's two files are not in the library: " << b.dbRows ("SELECT path FROM data").joinIntoString (", ");

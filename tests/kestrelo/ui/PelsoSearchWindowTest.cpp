@@ -8,6 +8,7 @@
 #include "PelsoFileDialog.h"
 #include "PelsoFileList.h"
 #include "X11EventQueueWake.h"
+#include "WindowClicks.h"
 #include "XServerInput.h"
 #include <cstdlib>
 #include <unistd.h>
@@ -24,12 +25,7 @@ namespace
 
     void click (testing_support::XServerInput& x, juce::Component& c)
     {
-        x.moveTo (c.getScreenBounds().getCentre());
-        testing_support::pumpMessages (60);
-        x.press (1);
-        testing_support::pumpMessages (60);
-        x.release (1);
-        testing_support::pumpMessages (60);
+        testing_support::clickThroughServer (x, c.getScreenBounds().getCentre());
     }
 
     /** How many sampled pixels of an area are bright (text on the dark ground). */
