@@ -44,7 +44,7 @@ namespace layout_test
         int presses = 0;
     };
 
-    /** Waits for the backdrop's fade to end; true when it is shown at 0.9 (or hidden, for
+    /** Waits for the backdrop's fade to end; true when it is shown in full (or hidden, for
         shown = false). */
     inline bool waitForBackdrop (LayoutSlotProvider::ModalBackdrop& backdrop, bool shown)
     {
