@@ -121,9 +121,18 @@ namespace
                 case FileRequest::Mode::saveFile:            flags = Flags::saveMode | Flags::canSelectFiles | (request.warnAboutOverwriting ? Flags::warnAboutOverwriting : 0); break;
             }
 
+            // The desktop's own choosers on Linux (zenity, kdialog) offer files or folders,
+            // never both: asked for both, they would offer files only. JUCE's own browser
+            // offers both, so it asks for files and folders there.
+           #if JUCE_LINUX || JUCE_BSD
+            const bool useNativeChooser = request.mode != FileRequest::Mode::openFilesAndFolders;
+           #else
+            const bool useNativeChooser = true;
+           #endif
+
             // The chooser must live until its callback has run.
             auto chooser = std::make_shared<juce::FileChooser> (request.title, request.initialLocation,
-                                                                request.wildcard);
+                                                                request.wildcard, useNativeChooser);
             chooser->launchAsync (flags, [chooser, cb = std::move (onResult)] (const juce::FileChooser& fc)
             {
                 if (cb != nullptr)

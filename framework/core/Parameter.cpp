@@ -468,11 +468,16 @@ void Parameter::restoreFromParameterXml (const juce::XmlElement& element, int xm
     clampFlag = false;
 
     const auto ownAttribute = getName() + suffix;
-    const double stored = found->hasAttribute (ownAttribute)
-                              ? found->getDoubleAttribute (ownAttribute, getDefaultValue())
-                              : found->getDoubleAttribute ("value", 0.0);
+    double stored = found->hasAttribute (ownAttribute)
+                        ? found->getDoubleAttribute (ownAttribute, getDefaultValue())
+                        : found->getDoubleAttribute ("value", 0.0);
 
-    // A stored "nan" or "inf" keeps the current value (and records nothing).
+    // A stored state may come from anywhere: a value outside the limits is taken at the
+    // nearest limit (and so saved again within them). A stored "nan" or "inf" keeps the
+    // current value (and records nothing).
+    if (clampWasOn && std::isfinite (stored) && getMinimum() <= getMaximum())
+        stored = juce::jlimit (getMinimum(), getMaximum(), stored);
+
     if (std::isfinite (stored))
     {
         if (history != nullptr)

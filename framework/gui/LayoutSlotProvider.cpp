@@ -5,6 +5,8 @@
 
 namespace
 {
+    /** How much the backdrop hides of the editor under it. The backdrop itself ends fully
+        opaque, so that the modal component on it is opaque too. */
     constexpr float backdropAlpha = 0.9f;
 
     juce::ComponentAnimator& animator()
@@ -36,7 +38,7 @@ void LayoutSlotProvider::ModalBackdrop::fadeIn()
     setAlpha (0.0f);
     setVisible (true);
     toFront (true);
-    animator().animateComponent (this, getBounds(), backdropAlpha, 0, false, 1.0, 1.0);
+    animator().animateComponent (this, getBounds(), 1.0f, 0, false, 1.0, 1.0);
 }
 
 void LayoutSlotProvider::ModalBackdrop::fadeOut()
@@ -71,7 +73,7 @@ void LayoutSlotProvider::ModalBackdrop::watchModal (juce::Component* modal)
 
 void LayoutSlotProvider::ModalBackdrop::paint (juce::Graphics& g)
 {
-    g.fillAll (TarrowLook::getInstance()->darkColour);
+    g.fillAll (TarrowLook::getInstance()->darkColour.withMultipliedAlpha (backdropAlpha));
 }
 
 void LayoutSlotProvider::ModalBackdrop::resized()

@@ -10,17 +10,21 @@
 #include "WindowSystem.h"
 
 //==============================================================================
-/** The receiver of a relocated file of one row: it stays with the model, so a relocation
-    still reaches the row after the result list (and its items) were replaced. */
+/** The receiver of a relocated file of one row of one library: it stays with the model, so
+    a relocation still reaches the row after the result list (and its items) were replaced,
+    and it names the library the row came from, so that it never lands in another one that
+    was opened meanwhile. */
 class Kestrelo::RowRelocator : public FileReciever
 {
 public:
-    RowRelocator (Kestrelo& m, int rowId) : model (m), id (rowId) {}
+    RowRelocator (Kestrelo& m, const juce::String& libraryPath, int rowId)
+        : model (m), library (libraryPath), id (rowId) {}
 
     bool canReceiveFile (const juce::File& file) override    { return file.existsAsFile(); }
-    void receiveFile (const juce::File& file) override       { model.relocateRow (id, file); }
+    void receiveFile (const juce::File& file) override       { model.relocateRowOf (library, id, file); }
 
     Kestrelo& model;
+    const juce::String library;
     const int id;
 };
 
@@ -87,9 +91,27 @@ void Kestrelo::initialise (const juce::File& databaseFile)
 
     if (! openDatabase (databaseFile))
     {
+        if (databaseFile.getFullPathName().isNotEmpty())
+            tellLibraryNotOpened (databaseFile.getFullPathName());
+
         loadTags();
         searchConditionsChanged();
     }
+}
+
+void Kestrelo::tellLibraryNotOpened (const juce::String& path)
+{
+    const auto open = database->getFilePath();
+    juce::String text;
+    text << "The library \"" << path << "\" could not be opened: it is missing, damaged or no Kestrelo library. "
+         << "It was left as it is. ";
+
+    if (open.isNotEmpty())
+        text << "The library open instead is \"" << open << "\".";
+    else
+        text << "No library is open: choose one on the settings page (\"db\" or \"create DB\").";
+
+    DialogService::getCurrent().showMessage ("library not opened", text, nullptr);
 }
 
 Kestrelo::~Kestrelo()
@@ -403,10 +425,11 @@ void Kestrelo::queueMissingFile (int id, const juce::File& file)
     if (id < 1)
         return;
 
+    const auto library = database->getFilePath();
     RowRelocator* relocator = nullptr;
 
     for (auto* r : relocators)
-        if (r->id == id)
+        if (r->id == id && r->library == library)
             relocator = r;
 
     // Once while the list holds the row's entry: after the dialog's "cancel" emptied the
@@ -419,13 +442,39 @@ void Kestrelo::queueMissingFile (int id, const juce::File& file)
     missingFiles.addIfNotAlreadyThere (file);
 
     if (relocator == nullptr)
-        relocator = relocators.add (new RowRelocator (*this, id));
+        relocator = relocators.add (new RowRelocator (*this, library, id));
 
     ::queueMissingFile (relocator, file);
 }
 
 bool Kestrelo::relocateRow (int id, const juce::File& newFile)
 {
+    return relocateRowOf (database->getFilePath(), id, newFile);
+}
+
+bool Kestrelo::relocateRowOf (const juce::String& library, int id, const juce::File& newFile)
+{
+    if (library != database->getFilePath())
+    {
+        // The row belongs to a library that is no longer open here: the new place is written
+        // into that library while it is still one; otherwise the relocation is dropped.
+        const juce::File libraryFile (library);
+
+        if (! juce::File::isAbsolutePath (library) || ! isExistingLibrary (libraryFile))
+            return false;
+
+        SQLLiteDB other (libraryFile.getFullPathName());
+
+        if (LibraryEdits::setPath (other, id, newFile.getFullPathName()))
+            return true;
+
+        ++numWriteErrors;
+        lastWriteError = "Could not store the new place of " + newFile.getFileName() + " in the database "
+                           + library + " (the disk may be full, the file read-only or in use by another program).";
+        DialogService::getCurrent().showMessage ("write failed", lastWriteError, nullptr);
+        return false;
+    }
+
     const bool stored = LibraryEdits::setPath (*database, id, newFile.getFullPathName());
 
     if (! stored)
@@ -480,6 +529,11 @@ void Kestrelo::handleRowClick (int row, juce::ModifierKeys modifiers)
 {
     flushPendingRating();
     results.handleRowClick (row, modifiers);
+
+    // A click notices a file that has moved, with automatic listening off too.
+    if (auto* clicked = getLastSelectedItem())
+        clicked->fileExists();
+
     selectionChanged (modifiers, true);
 }
 
@@ -640,6 +694,14 @@ SearchClause Kestrelo::buildSearchClause (bool useFilters)
     return clause;
 }
 
+void Kestrelo::refresh()
+{
+    flushPendingRating();
+    loadTags();                     // counts the whole library again too
+    results.startSearch();
+    tagGrit.updateCounts (true);
+}
+
 void Kestrelo::searchConditionsChanged()
 {
     flushPendingRating();
@@ -715,12 +777,16 @@ void Kestrelo::readXml (const juce::XmlElement& element, int mode, juce::UndoMan
         databaseNote = "The restored state names the database \"" + path
                          + "\", which is missing or is no Kestrelo library; " + database->getFilePath()
                          + " stays in use.";
+        tellLibraryNotOpened (path);
         return;
     }
 
     if (! openDatabase (juce::File (path)))
+    {
         databaseNote = "The database \"" + path + "\" of the restored state could not be opened; "
                          + database->getFilePath() + " stays in use.";
+        tellLibraryNotOpened (path);
+    }
 }
 
 juce::Array<juce::PropertyComponent*> Kestrelo::getPropertyComponents()

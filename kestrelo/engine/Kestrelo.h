@@ -32,7 +32,8 @@
 
     It persists "rows", "cols", "tun", "vol", "listen", "random" and the "database" path. A
     restored state only switches to a database file that exists and already holds the
-    library's tables; anything else keeps the current file and is told on the settings page.
+    library's tables; anything else keeps the current file, is told to the user (which file
+    was not opened, which one is open) and is noted on the settings page.
 */
 class Kestrelo : public juce::ChangeListener,
                  public SQLLiteDBClient,
@@ -173,6 +174,10 @@ public:
     /** The search and the counts of the search start again. */
     void searchConditionsChanged();
 
+    /** Reads the library again as it is now (another program may have changed it): the
+        tags, the search and both counts of every tag. */
+    void refresh();
+
     /** The switch of the files whose type text this is, or nullptr. */
     ItemTypeFilter* findTypeFilter (const juce::String& typeText) const;
 
@@ -193,6 +198,12 @@ public:
         item of that row when the result list has one; the search is then refreshed (once
         for the relocations made together). True when stored. */
     bool relocateRow (int id, const juce::File& newFile);
+
+    /** Writes a new path into a row of the named library: the open one as relocateRow does,
+        another one (that was open when the file was found missing) only while that file is
+        still a library, through a connection of its own; otherwise nothing is written. True
+        when stored. */
+    bool relocateRowOf (const juce::String& libraryPath, int id, const juce::File& newFile);
 
     //==============================================================================
     SQLLiteDB* getDatabase() noexcept                    { return database.get(); }
@@ -243,6 +254,9 @@ private:
     class RowRelocator;
 
     void initialise (const juce::File& databaseFile);
+
+    /** Tells the user that a library file could not be opened, and which one is open. */
+    void tellLibraryNotOpened (const juce::String& path);
     void handleAsyncUpdate() override;
     TaggedItem* findItem (int id);
 

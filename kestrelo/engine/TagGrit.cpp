@@ -94,6 +94,15 @@ void TagGrit::takeCounts()
     if (result->all && ! countAllAskedSincePost)
         countAllPending = false;
 
+    // Counts of the search above the library's counts mean that the library grew since it
+    // was counted (another program added files): those are shown only together with fresh
+    // library counts.
+    if (result->searchCounted && ! result->allCounted && exceedsLibraryCounts (result->searchCounts))
+    {
+        updateCounts (true);
+        return;
+    }
+
     if (result->allCounted)
         allCounts.swapWith (result->allCounts);
 
@@ -101,6 +110,15 @@ void TagGrit::takeCounts()
         selectionCounts.swapWith (result->searchCounts);
 
     selectionCounts.sendChangeMessage();
+}
+
+bool TagGrit::exceedsLibraryCounts (const juce::HashMap<int, int>& searchCounts) const
+{
+    for (juce::HashMap<int, int>::Iterator it (searchCounts); it.next();)
+        if (it.getValue() > allCounts.getCount (it.getKey()))
+            return true;
+
+    return false;
 }
 
 bool TagGrit::waitForCounts (int timeoutMs)

@@ -109,6 +109,9 @@ private:
     void postCountRequest();
     void takeCounts();
 
+    /** True when a tag counts more files in the search than in the library as last counted. */
+    bool exceedsLibraryCounts (const juce::HashMap<int, int>& searchCounts) const;
+
     juce::OwnedArray<TagList> lists;
     TagCounts selectionCounts, allCounts;
     SimpleParameter quality { "quality", 0.0, 1.0, 0.0 };

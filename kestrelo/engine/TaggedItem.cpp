@@ -292,14 +292,11 @@ bool TaggedItem::fileExists()
     ensureLoaded();
     const bool exists = SimpleTaggedItem::fileExists();
 
-    if (! exists && id >= 1 && ! missingQueued)
-    {
+    // The model lists a row once while its entry waits in the missing-file list; once the
+    // dialog has emptied the list, meeting the file again lists it again.
+    if (! exists && id >= 1)
         if (auto* m = model.get())
-        {
             m->queueMissingFile (id, file);
-            missingQueued = true;
-        }
-    }
 
     return exists;
 }
@@ -336,10 +333,10 @@ void TaggedItem::sendToHandler()
 
 juce::Component* TaggedItem::createComponent()
 {
-    fileExists();
     TaggedItem copy (*this);
 
-    // Only a question: the preview that sounds now keeps sounding.
+    // Only a question: the preview that sounds now keeps sounding, and a missing file is not
+    // listed as missing (a preview, a click or a drag of it is what lists it).
     if (auto* m = copy.getModel())
         if (auto* filter = m->findTypeFilter (copy.getType()))
             if (auto* handler = filter->getHandler(); handler != nullptr && handler->canShowItem (&copy))

@@ -46,7 +46,7 @@ public:
     void receiveFile (const juce::File& newFile) override;
 
     /** True when the item's file exists. A missing file of a row is added to the model's
-        list of missing files, once per item. */
+        list of missing files (once while the list holds the row's entry). */
     bool fileExists();
 
     /** Hands a copy of the item to the preview handler of its file type, when there is one
@@ -54,7 +54,8 @@ public:
     void sendToHandler();
 
     /** The component of the preview handler of the item's file type, or nullptr. Asking the
-        handler whether it can show the item has no effect on what it plays. */
+        handler whether it can show the item has no effect on what it plays, and never lists
+        a missing file. */
     juce::Component* createComponent() override;
 
     //==============================================================================
@@ -154,7 +155,6 @@ private:
     juce::Array<int> tags;
     bool pathChanged = false;
     bool loaded = false;
-    bool missingQueued = false;
     int id = 0;
     double quality = 0.0;
     juce::WeakReference<Kestrelo> model;

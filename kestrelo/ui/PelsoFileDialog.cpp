@@ -38,9 +38,33 @@ PelsoFileDialog::PelsoFileDialog (PelsoFileList* l, juce::StringArray* searchFol
     cancelButton.addListener (this);
 
     auto* look = TarrowLook::getInstance();
+    setOpaque (true);
+
+    titleLabel.setComponentID ("PelsoTitle");
+    titleLabel.setFont (juce::Font ((float) look->unitSize * 0.7f, juce::Font::bold));
+    titleLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    titleLabel.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (titleLabel);
+
+    explanation.setComponentID ("PelsoExplanation");
+    explanation.setText ("These library files are not where they were. Pick each one's new place, or let "
+                         "\"search\" look for files of the same name in the folders below; \"ok\" stores the new places.",
+                         juce::dontSendNotification);
+    explanation.setFont (juce::Font ((float) look->unitSize * 0.55f));
+    explanation.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.8f));
+    explanation.setJustificationType (juce::Justification::topLeft);
+    explanation.setMinimumHorizontalScale (1.0f);
+    addAndMakeVisible (explanation);
+
+    statusLine.setComponentID ("PelsoStatus");
+    statusLine.setFont (juce::Font ((float) look->unitSize * 0.55f));
+    statusLine.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.8f));
+    statusLine.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (statusLine);
+    updateTitle();
+
     fileList.setRowHeight (look->unitSize);
-    // The dialog's own ground shows through: an opaque list would not be drawn over while the
-    // backdrop fades in (what lies behind an opaque child is skipped), leaving a hole.
+    // The dialog's own (opaque) ground shows through the list's empty rows.
     fileList.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
     fileList.setColour (juce::ListBox::outlineColourId, look->baseColour);
     fileList.setOutlineThickness (1);
@@ -53,6 +77,8 @@ PelsoFileDialog::PelsoFileDialog (PelsoFileList* l, juce::StringArray* searchFol
 
 PelsoFileDialog::~PelsoFileDialog()
 {
+    searcher.cancel();
+
     // The list may have gone before the dialog (at shut-down): only a living list, and the
     // folders that belong to it, take the edited folders.
     if (auto* l = list.get())
@@ -76,13 +102,20 @@ void PelsoFileDialog::resized()
     const int u = TarrowLook::getInstance()->unitSize;
     const int w = getWidth(), h = getHeight();
     const int quarter = w / 4;
+    const int inset = u / 4;
 
-    fileList.setBounds (0, 0, w, (int) ((float) h * 0.6f));
+    // The title and the sentence on top; the entries down to three fifths of the height, the
+    // folders below them, then the search's line and the buttons.
+    titleLabel.setBounds (inset, 0, w - 2 * inset, u);
+    explanation.setBounds (inset, u, w - 2 * inset, juce::roundToInt (u * 2.5));
+    const int top = explanation.getBottom();
+    fileList.setBounds (0, top, w, juce::jmax (u, (int) ((float) h * 0.6f) - top));
     searchButton.setBounds (0, h - u, quarter, u);
     subfolderSwitch.setBounds (searchButton.getRight(), h - u, quarter, u);
     okButton.setBounds (subfolderSwitch.getRight(), h - u, quarter, u);
     cancelButton.setBounds (okButton.getRight(), h - u, w - okButton.getRight(), u);
-    folderList.setBounds (0, fileList.getBottom(), w, juce::jmax (0, h - u - fileList.getHeight()));
+    statusLine.setBounds (inset, h - 2 * u, w - 2 * inset, u);
+    folderList.setBounds (0, fileList.getBottom(), w, juce::jmax (0, statusLine.getY() - fileList.getBottom()));
 }
 
 void PelsoFileDialog::parentSizeChanged()
@@ -137,55 +170,95 @@ juce::Component* PelsoFileDialog::Rows::refreshComponentForRow (int row, bool is
 //==============================================================================
 juce::Array<juce::File> PelsoFileDialog::findByName (const juce::File& folder, const juce::String& name, bool recursive)
 {
-    juce::Array<juce::File> found;
-
-    if (name.isEmpty() || ! folder.isDirectory())
-        return found;
-
-    const bool caseSensitive = juce::File::areFileNamesCaseSensitive();
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, recursive, "*",
-                                                            juce::File::findFilesAndDirectories))
-    {
-        const auto candidate = entry.getFile().getFileName();
-
-        if (caseSensitive ? candidate == name : candidate.equalsIgnoreCase (name))
-            found.add (entry.getFile());
-    }
-
-    return found;
+    MissingFileSearch::Request request;
+    request.folders.add (folder.getFullPathName());
+    request.names.add (name);
+    request.includeSubfolders = recursive;
+    int walked = 0;
+    auto hits = MissingFileSearch::find (request, [] { return false; }, nullptr, walked);
+    return hits[name];
 }
 
 void PelsoFileDialog::search()
 {
+    if (searcher.isSearching())
+    {
+        searcher.cancel();
+        searchButton.setButtonText ("search");
+        statusLine.setText ("search stopped", juce::dontSendNotification);
+        return;
+    }
+
     auto* l = list.get();
 
     if (l == nullptr)
         return;
 
-    const auto searched = getListedFolders();
-    const bool recursive = subfolderSwitch.getToggleState();
+    MissingFileSearch::Request request;
+    request.includeSubfolders = subfolderSwitch.getToggleState();
+
+    for (auto& folder : getListedFolders())
+        if (juce::File::isAbsolutePath (folder))
+            request.folders.add (folder);
+
+    for (int row = 0; row < l->getNumRows(); ++row)
+        request.names.addIfNotAlreadyThere (juce::File (l->get (row)->getPath()).getFileName());
+
+    request.names.removeEmptyStrings();
+
+    if (request.folders.isEmpty() || request.names.isEmpty())
+    {
+        statusLine.setText (request.folders.isEmpty() ? "add a folder to search in (\"+\" below the list)"
+                                                      : "no file name to look for", juce::dontSendNotification);
+        return;
+    }
+
+    searchButton.setButtonText ("stop");
+    statusLine.setText ("searching...", juce::dontSendNotification);
+
+    juce::Component::SafePointer<PelsoFileDialog> self (this);
+
+    searcher.start (request,
+                    [self] (int numFolders)
+                    {
+                        if (self != nullptr)
+                            self->statusLine.setText ("searching: " + juce::String (numFolders) + " folders",
+                                                      juce::dontSendNotification);
+                    },
+                    [self] (const MissingFileSearch::Hits& hits, int numFolders)
+                    {
+                        if (self != nullptr)
+                            self->searchEnded (hits, numFolders);
+                    });
+}
+
+void PelsoFileDialog::searchEnded (const MissingFileSearch::Hits& hits, int numFolders)
+{
+    searchButton.setButtonText ("search");
+    auto* l = list.get();
+
+    if (l == nullptr)
+        return;
+
+    int found = 0;
 
     for (int row = 0; row < l->getNumRows(); ++row)
     {
         auto* entry = l->get (row);
         const auto name = juce::File (entry->getPath()).getFileName();
+        const auto it = hits.find (name);
 
-        if (name.isEmpty())
-            continue;
-
-        // One file reached through two folders (a folder listed twice, or inside another
-        // that is searched with its subfolders) is still one hit.
-        juce::Array<juce::File> hits;
-
-        for (auto& folder : searched)
-            if (juce::File::isAbsolutePath (folder))
-                for (auto& hit : findByName (juce::File (folder), name, recursive))
-                    hits.addIfNotAlreadyThere (hit);
-
-        if (hits.size() == 1 && entry->canReceiveFile (hits.getFirst()))
-            entry->receiveFile (hits.getFirst());
+        // Only one item of exactly the name, in all folders together, relocates the entry.
+        if (it != hits.end() && it->second.size() == 1 && entry->canReceiveFile (it->second.getFirst()))
+        {
+            entry->receiveFile (it->second.getFirst());
+            ++found;
+        }
     }
+
+    statusLine.setText ("found " + juce::String (found) + " of " + juce::String (l->getNumRows()) + " files in "
+                          + juce::String (numFolders) + " folders", juce::dontSendNotification);
+    repaint();
 }
 
 void PelsoFileDialog::applyAndClose()
@@ -202,6 +275,8 @@ void PelsoFileDialog::applyAndClose()
 
 void PelsoFileDialog::cancelAndClose()
 {
+    searcher.cancel();
+
     if (auto* l = list.get())
         l->clear();
 
@@ -215,6 +290,14 @@ void PelsoFileDialog::close()
 
     if (auto* provider = findLayoutSlotProvider (getParentComponent()))
         provider->closeModal();     // deletes this dialog
+}
+
+void PelsoFileDialog::updateTitle()
+{
+    auto* l = list.get();
+    const int n = l != nullptr ? l->getNumRows() : 0;
+    titleLabel.setText (n == 1 ? juce::String ("1 missing file") : juce::String (n) + " missing files",
+                        juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -254,6 +337,7 @@ void showPelsoFileDialog (LayoutSlotProvider* host, juce::Component* owner)
         if (auto* open = dynamic_cast<PelsoFileDialog*> (store->getModalComponent()))
         {
             open->getFileList().updateContent();
+            open->updateTitle();
             open->repaint();
             return;
         }

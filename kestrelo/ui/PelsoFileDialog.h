@@ -1,16 +1,19 @@
 #pragma once
 
 #include <JuceHeader.h>
+#include "MissingFileSearch.h"
 
 class PelsoFileList;
 
 /** The dialog that relocates missing library files.
 
-    It lists the entries of the missing-file list, one PelsoFileComponent row each, where the
-    user picks a file's new place; "search" looks for a file of each entry's name in the
-    listed folders ("include subfolders" makes it look below them too); "ok" hands every
-    entry's path to the library item behind it, "cancel" discards the entries. Both empty the
-    list and close the dialog on the editor's modal backdrop.
+    Under a title and a sentence that say what it is for, it lists the entries of the
+    missing-file list, one PelsoFileComponent row each, where the user picks a file's new
+    place; "search" looks for a file of each entry's name in the listed folders ("include
+    subfolders" makes it look below them too) on a thread of its own, while a line tells how
+    far it got and the dialog keeps answering ("stop" ends it); "ok" hands every entry's path
+    to the library item behind it, "cancel" discards the entries. Both end a running search,
+    empty the list and close the dialog on the editor's modal backdrop. It is opaque.
 
     The folders edited here are the list's search folders: they are written back into the
     list when the dialog goes, as long as the list still lives.
@@ -35,9 +38,24 @@ public:
     void buttonClicked (juce::Button* button) override;
 
     //==============================================================================
-    /** Looks for every entry's file name in the folders (see the class comment); an entry is
-        relocated only when exactly one file of exactly its name is found. */
+    /** Starts looking for every entry's file name in the folders (see the class comment); an
+        entry is relocated only when exactly one file of exactly its name is found. A search
+        that runs is stopped instead. */
     void search();
+
+    /** The title names the number of entries the list holds now. */
+    void updateTitle();
+
+    /** True while a search runs. */
+    bool isSearching() const noexcept                    { return searcher.isSearching(); }
+
+    /** The dialog's search. */
+    MissingFileSearch& getSearch() noexcept              { return searcher; }
+
+    /** The line under the folders: how far a search got, or what it found. */
+    juce::Label& getStatusLine() noexcept                { return statusLine; }
+    juce::Label& getTitleLabel() noexcept                { return titleLabel; }
+    juce::Label& getExplanation() noexcept               { return explanation; }
 
     /** Hands every entry's path to its item (last to first), empties the list and closes. */
     void applyAndClose();
@@ -68,9 +86,9 @@ public:
     /** The free space kept around the dialog in a smaller parent. */
     static constexpr int margin = 8;
 
-    /** The editor's files: every file and folder called exactly name directly in folder, or
-        anywhere below it when recursive. Names are compared as the file system does; no
-        character of name is a pattern. */
+    /** The dialog's search, on the calling thread: every file and folder called exactly name
+        directly in folder, or anywhere below it when recursive, each item once however many
+        links lead to it (see MissingFileSearch). */
     static juce::Array<juce::File> findByName (const juce::File& folder, const juce::String& name, bool recursive);
 
 private:
@@ -86,6 +104,7 @@ private:
     };
 
     void close();
+    void searchEnded (const MissingFileSearch::Hits& hits, int numFolders);
 
     juce::WeakReference<PelsoFileList> list;
     juce::StringArray* folders;
@@ -93,6 +112,8 @@ private:
     juce::ListBox fileList;
     juce::FileSearchPathListComponent folderList;
     juce::TextButton searchButton, subfolderSwitch, okButton, cancelButton;
+    juce::Label titleLabel, explanation, statusLine;
+    MissingFileSearch searcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PelsoFileDialog)
 };

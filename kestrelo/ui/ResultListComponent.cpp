@@ -155,7 +155,12 @@ void ResultListComponent::mouseDrag (const juce::MouseEvent& e)
     if (i == nullptr || e.getDistanceFromDragStart() < 1)
         return;
 
-    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, e.mods, [i] (auto& payload) { payload.addItem (i); });
+    // A drag that starts notices a file that has moved, as a preview does.
+    GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, e.mods, [i] (auto& payload)
+    {
+        i->fileExists();
+        payload.addItem (i);
+    });
 }
 
 void ResultListComponent::paint (juce::Graphics& g)

@@ -93,5 +93,5 @@ void SearchArea::buttonClicked (juce::Button* button)
         searchBox.setText ({}, true);
     else if (button == &refreshButton)
         if (auto* m = model.get())
-            m->getResults().startSearch();
+            m->refresh();
 }

@@ -1010,31 +1010,90 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
     }
 
     //==============================================================================
-    // A library file moved on disk while the program was closed: previewing it asks for its
-    // new place in the missing-file dialog, and the library follows.
+    // A library file moved on disk while the program was closed: clicking it asks for its new
+    // place in the missing-file dialog, which stays closed after "ok" and "cancel" until the
+    // file is met again; a relocation lands only in the library its row came from, also when
+    // the library is switched while the dialog is open; and the relocated file previews.
     {
         const auto moved = samples.folder.getChildFile ("moved").getChildFile (samples.aiff.getFileName());
         ASSERT_TRUE (moved.getParentDirectory().createDirectory());
         ASSERT_TRUE (samples.aiff.moveFileTo (moved));
+
+        // A second library with the same rows, to switch to while the dialog is open.
+        const auto second = s.libraryFolder().getChildFile ("second.db");
+        ASSERT_TRUE (library.copyFileTo (second));
 
         s.start (error, ok);
         ASSERT_TRUE (ok) << error;
         p = s.program.get();
         ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000));
 
-        ResultRow hat;
+        auto hatRow = [&] (const ComponentReport& now)
+        {
+            for (auto& row : resultRows (now))
+                if (row.text == samples.aiff.getFileName())
+                    return row;
 
-        for (auto& row : resultRows (p->report()))
-            if (row.text == samples.aiff.getFileName())
-                hat = row;
+            return ResultRow();
+        };
 
+        auto dialogShown = [] (const ComponentReport& now) { return now.find ("PelsoFileDialog") != nullptr
+                                                                     && now.insideOfKind ("PelsoFile", "combobox") != nullptr; };
+
+        // The dialog closed, the search refreshed: it stays closed over the reports that follow.
+        auto staysClosedAfterARefresh = [&] (const char* after)
+        {
+            EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; }, 8000))
+                << "the dialog did not close after " << after;
+            ASSERT_TRUE (p->clickOn ("Refresh"));
+            const int from = p->report().getNumber();
+            int opened = 0;
+            p->waitFor ([&] (const ComponentReport& now)
+                        {
+                            opened += now.find ("PelsoFileDialog") != nullptr ? 1 : 0;
+                            return opened > 0 || (now.getNumber() >= from + 8 && resultCount (now) == numAudio);
+                        }, 15000);
+            EXPECT_EQ (opened, 0) << "after " << after << " the dialog came back:\n" << p->lastReport.text;
+        };
+
+        const auto hat = hatRow (p->report());
         ASSERT_FALSE (hat.icon.isEmpty()) << "no row for " << samples.aiff.getFileName();
-        p->click (hat.icon.getCentre());
-        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") != nullptr
-                                                                           && now.insideOfKind ("PelsoFile", "combobox") != nullptr; }, 15000))
-            << "no missing-file dialog:\n" << p->lastReport.text;
-        s.calmShot ("missing-file-dialog");
 
+        // A click on the row finds the file missing: the dialog is opaque and says what it is for.
+        p->click (hat.name.getCentre());
+        ASSERT_TRUE (p->waitFor (dialogShown, 15000)) << "no missing-file dialog:\n" << p->lastReport.text;
+        EXPECT_EQ (textOf (p->lastReport, "PelsoTitle"), "1 missing file");
+        EXPECT_TRUE (textOf (p->lastReport, "PelsoExplanation").contains ("not where they were")) << textOf (p->lastReport, "PelsoExplanation");
+        {
+            const auto picture = s.calmShot ("missing-file-dialog");
+            const auto files = p->current ("PelsoFiles").bounds;
+            const auto row = p->lastReport.insideOfKind ("PelsoFile", "combobox")->bounds;
+            const auto empty = files.withTop (row.getBottom() + 6).reduced (4, 4);
+            ASSERT_GT (empty.getHeight(), 24) << files.toString();
+            const auto ground = picture.getPixelAt (empty.getX(), empty.getY());
+            int differing = 0;
+
+            for (int y = empty.getY(); y < empty.getBottom(); y += 2)
+                for (int x = empty.getX(); x < empty.getRight(); x += 2)
+                    differing += std::abs (picture.getPixelAt (x, y).getBrightness() - ground.getBrightness()) > 0.04f ? 1 : 0;
+
+            EXPECT_EQ (differing, 0) << "the grid or the list shows through the dialog's empty list";
+        }
+
+        // "ok" without a new place, and "cancel": the dialog stays closed until the file is met again.
+        ASSERT_TRUE (p->clickOn ("PelsoOk"));
+        staysClosedAfterARefresh ("\"ok\"");
+        s.calmShot ("missing-file-ok-stays-closed");
+
+        p->click (hatRow (p->report()).icon.getCentre());
+        ASSERT_TRUE (p->waitFor (dialogShown, 15000)) << "a preview of the missing file did not bring the dialog back";
+        ASSERT_TRUE (p->clickOn ("PelsoCancel"));
+        staysClosedAfterARefresh ("\"cancel\"");
+
+        // The new place is typed; the library is switched to the second one while the dialog
+        // is open; "ok" then writes only into the first library, where the row came from.
+        p->click (hatRow (p->report()).icon.getCentre());
+        ASSERT_TRUE (p->waitFor (dialogShown, 15000)) << "no missing-file dialog:\n" << p->lastReport.text;
         auto* box = p->lastReport.insideOfKind ("PelsoFile", "combobox");
         EXPECT_TRUE (box->text.endsWith (samples.aiff.getFileName())) << box->text;
         p->click (box->bounds.getCentre());
@@ -1049,15 +1108,56 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
             << "the row does not show the typed path:\n" << p->lastReport.text;
         s.calmShot ("missing-file-relocated");
 
+        ASSERT_TRUE (p->clickToOpen (p->current ("GlobalSettings").bounds.getCentre(),
+                                     [] (const ComponentReport& now) { return now.insideOfKind ("ResetDB", "button") != nullptr; }))
+            << "the gear opened no settings page:\n" << p->lastReport.text;
+        ASSERT_TRUE (p->clickToOpen (p->lastReport.insideOfKind ("ResetDB", "button")->bounds.getCentre(),
+                                     [] (const ComponentReport& now) { return now.insideOfKind ("choose file name", "texteditor") != nullptr; }))
+            << "no chooser for the library's name:\n" << p->lastReport.text;
+        p->click (p->lastReport.insideOfKind ("choose file name", "texteditor")->bounds.getCentre());
+        p->typeKey (XK_a, true);
+        p->typeText ("second");
+        p->typeKey (XK_Return);
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.withName ("choose file name") == nullptr
+                                                                           && databaseShown (now).endsWith ("second.db"); }, 15000))
+            << "the library was not switched: " << databaseShown (p->lastReport);
+        p->settle (500);   // the chooser's modal state ends a moment after its window
+        ASSERT_TRUE (p->clickOn ("GlobalSettings"));
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr && dialogShown (now); }, 8000))
+            << "the dialog is gone after the switch:\n" << p->lastReport.text;
+        s.calmShot ("missing-file-other-library");
+
         ASSERT_TRUE (p->clickOn ("PelsoOk"));
         EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; }, 8000))
             << "the dialog stayed";
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&)
-                                 {
-                                     return queryInt (library, "SELECT count(*) FROM data WHERE path = '" + moved.getFullPathName() + "'") == 1;
-                                 }, 15000))
-            << "the library does not know the file's new place";
+        const auto movedInFirst = "SELECT count(*) FROM data WHERE path = '" + moved.getFullPathName() + "'";
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return queryInt (library, movedInFirst) == 1; }, 15000))
+            << "the first library does not know the file's new place";
         EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE path = '" + samples.aiff.getFullPathName() + "'"), 0);
+        EXPECT_EQ (queryInt (second, movedInFirst), 0) << "the relocation landed in the second library";
+        EXPECT_EQ (queryInt (second, "SELECT count(*) FROM data WHERE path = '" + samples.aiff.getFullPathName() + "'"), 1)
+            << "the second library's row changed";
+
+        // Back on the first library (undo of the switch), the first press on the relocated
+        // file's icon previews it.
+        p->settle (300);
+        ASSERT_TRUE (p->clickOn ("UndoButton"));
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return textOf (now, "UndoButton").isNotEmpty()
+                                                                           && resultCount (now) == numAudio
+                                                                           && ! hatRow (now).icon.isEmpty(); }, 15000));
+        ASSERT_TRUE (p->clickToOpen (p->current ("GlobalSettings").bounds.getCentre(),
+                                     [] (const ComponentReport& now) { return now.insideOfKind ("db", "combobox") != nullptr; }));
+        EXPECT_TRUE (databaseShown (p->lastReport).endsWith ("default.db")) << databaseShown (p->lastReport);
+        ASSERT_TRUE (p->clickOn ("GlobalSettings"));
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return now.withId ("AdvancedSettings") == nullptr
+                                                                           && ! hatRow (now).icon.isEmpty(); }, 8000));
+        p->settle (300);
+        const auto heardBefore = p->audioCounts();
+        p->click (hatRow (p->report()).icon.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return p->audioCounts().sounding > heardBefore.sounding; }, 8000))
+            << "the first press on the relocated file's icon is not heard";
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.find ("PelsoFileDialog") == nullptr; }, 2000))
+            << "the relocated file is listed as missing again";
         s.calmShot ("missing-file-done");
         ASSERT_TRUE (p->quitByCloseButton (20000, error)) << error;
     }

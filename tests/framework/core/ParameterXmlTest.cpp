@@ -181,7 +181,9 @@ TEST (ParameterListForm, ReadingRules)
     const Case cases[] = {
         { "no value attribute sets 0",                "<parameter name='helpDelay'/>", 0.5, 0.0 },
         { "an attribute named like the parameter",   "<parameter name='helpDelay' helpDelay='1.5' value='0.1'/>", 0.5, 1.5 },
-        { "out of range values are kept as read",    "<parameter name='helpDelay' value='5'/>", 0.5, 5.0 },
+        { "a value above the range takes the maximum", "<parameter name='helpDelay' value='5'/>", 0.5, 2.0 },
+        { "a value below the range takes the minimum", "<parameter name='helpDelay' value='-1e308'/>", 0.5, 0.0 },
+        { "a huge value takes the maximum",          "<parameter name='helpDelay' value='1e308'/>", 0.5, 2.0 },
         { "nan keeps the current value",             "<parameter name='helpDelay' value='nan'/>", 0.5, 0.5 },
         { "infinity keeps the current value",        "<parameter name='helpDelay' value='-inf'/>", 0.5, 0.5 },
         { "an unreadable number reads as 0",         "<parameter name='helpDelay' value='abc'/>", 0.5, 0.0 },

@@ -42,6 +42,7 @@ TEST (ModalSlot, ABorderedModalLiesInsideTheSlotOnTheDarkBackdrop)
     EXPECT_NEAR (border.getBlue(), dark.getBlue(), 3);
     EXPECT_GT (inside.getRed(), 200);
     EXPECT_LT (inside.getGreen(), 30);
+    EXPECT_EQ (inside.getAlpha(), 255) << "an opaque page stays opaque on the backdrop: nothing shows through it";
     slider_testing::savePng (editor.createComponentSnapshot (editor.getLocalBounds(), false), "modal-backdrop.png");
 
     // The backdrop follows the slot when the editor is resized.

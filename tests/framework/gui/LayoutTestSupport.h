@@ -44,14 +44,14 @@ namespace layout_test
         int presses = 0;
     };
 
-    /** Waits for the backdrop's fade to end; true when it is shown at 0.9 (or hidden, for
+    /** Waits for the backdrop's fade to end; true when it is shown in full (or hidden, for
         shown = false). */
     inline bool waitForBackdrop (LayoutSlotProvider::ModalBackdrop& backdrop, bool shown)
     {
         return testing_support::pumpUntil ([&]
         {
             if (shown)
-                return backdrop.isVisible() && std::abs (backdrop.getAlpha() - 0.9f) < 0.01f
+                return backdrop.isVisible() && backdrop.getAlpha() == 1.0f
                         && ! juce::Desktop::getInstance().getAnimator().isAnimating (&backdrop);
 
             return ! backdrop.isVisible();

@@ -641,14 +641,15 @@ TEST_F (PlayerTest, HandlingAnItemBeforeTheDeviceIsKnownOnlyChoosesTheFile)
 //==============================================================================
 TEST_F (PlayerTest, LevelsAndTuningsOutsideTheRangesOfARestoredStateStayWithinThem)
 {
-    // A restored state keeps the values it holds; the player applies at most +12 dB and
-    // tunings within +-48 semitones, and never NaN.
+    // A restored state's values are taken at the nearest end of their ranges (an infinite
+    // one keeps the value before); the player applies at most +12 dB and tunings within +-48
+    // semitones, and never NaN.
     struct Case { const char* vol; const char* tun; float expected; bool ends; };
     const float maxGain = juce::Decibels::decibelsToGain (12.0f);
     const Case cases[] = {
         { "1e9",  "0",    0.5f * maxGain, false },
         { "1e400", "0",   0.5f * maxGain, false },      // read as infinity
-        { "-1e9", "0",    0.0f,           false },
+        { "-1e9", "0",    0.5f * juce::Decibels::decibelsToGain (-48.0f, -100.0f), false },
         { "-6",   "1e9",  0.5f * defaultGain, true  },  // 16 times the speed: 4410 samples in under 512
         { "-6",   "-1e9", 0.5f * defaultGain, false },  // a 16th of the speed, but still moving
     };

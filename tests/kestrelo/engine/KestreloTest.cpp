@@ -282,6 +282,15 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
     auto foreign = folder / "foreign.db";
     ASSERT_TRUE (database_test::exec (foreign, "CREATE TABLE other (x);"));
     const auto foreignBytes = database_test::bytes (foreign);
+    auto damaged = folder / "damaged.db";
+    {
+        juce::MemoryBlock noise (4096);
+        juce::Random random (29);
+        for (size_t i = 0; i < noise.getSize(); ++i)
+            noise[i] = (char) random.nextInt (256);
+        ASSERT_TRUE (damaged.replaceWithData (noise.getData(), noise.getSize()));
+    }
+    const auto damagedBytes = database_test::bytes (damaged);
 
     struct Case { const char* label; juce::String path; bool hasAttribute; bool noted; };
     const Case cases[] = {
@@ -290,6 +299,7 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
         { "missing in folder",   (folder / "new.db").getFullPathName(),               true,  true  },
         { "a text file",         text.getFullPathName(),                              true,  true  },
         { "a foreign database",  foreign.getFullPathName(),                           true,  true  },
+        { "a damaged library",   damaged.getFullPathName(),                           true,  true  },
         { "a relative path",     "lib.db",                                            true,  true  },
         { "the current file",    current,                                             true,  false },
     };
@@ -301,11 +311,24 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
         if (c.hasAttribute)
             state.setAttribute ("database", c.path);
 
+        testing_support::ScriptedDialogs dialogs;
         m.model->readXml (state, 0, nullptr);
         m.settle();
 
         EXPECT_EQ (m.dbFile().getFullPathName(), current);
         EXPECT_EQ (m.model->getDatabaseNote().isNotEmpty(), c.noted);
+
+        // The user is told which file was not opened and which library is open instead.
+        if (c.noted)
+        {
+            ASSERT_EQ (dialogs.messages.size(), 1);
+            EXPECT_TRUE (dialogs.messages[0].contains ("\"" + c.path + "\"")) << dialogs.messages[0];
+            EXPECT_TRUE (dialogs.messages[0].contains ("\"" + current + "\"")) << dialogs.messages[0];
+        }
+        else
+        {
+            EXPECT_TRUE (dialogs.messages.isEmpty()) << dialogs.messages.joinIntoString ("\n");
+        }
 
         juce::OwnedArray<juce::PropertyComponent> rows;
         rows.addArray (m.model->getPropertyComponents());
@@ -317,6 +340,17 @@ TEST (KestreloModel, ARestoredStateOnlyChoosesAmongExistingLibraries)
     EXPECT_FALSE ((folder / "nowhere").exists());
     EXPECT_EQ (text.loadFileAsString(), "hello");
     EXPECT_EQ (database_test::bytes (foreign), foreignBytes);
+    EXPECT_EQ (database_test::bytes (damaged), damagedBytes) << "the damaged file is left as it was";
+
+    // A damaged file given at the start opens nothing, and says so.
+    {
+        testing_support::ScriptedDialogs dialogs;
+        Model none (damaged);
+        ASSERT_EQ (dialogs.messages.size(), 1);
+        EXPECT_TRUE (dialogs.messages[0].contains ("\"" + damaged.getFullPathName() + "\"")) << dialogs.messages[0];
+        EXPECT_TRUE (dialogs.messages[0].contains ("No library is open")) << dialogs.messages[0];
+    }
+    EXPECT_EQ (database_test::bytes (damaged), damagedBytes);
 
     // Another library that exists is taken.
     Model second (libraryIn (folder, "second.db"));
@@ -820,4 +854,147 @@ TEST (KestreloModel, TheShippedTextsDescribeEveryParameter)
         EXPECT_TRUE (p->getDescription().isNotEmpty()) << p->getName();
         EXPECT_FALSE (p->getDescription().startsWith ("!!")) << p->getName();
     }
+}
+
+TEST (KestreloModel, AskingForAPanelNeverListsAMissingFileAndAMissAfterTheDialogListsItAgain)
+{
+    delete PelsoFileList::getInstanceWithoutCreating();
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    ASSERT_TRUE (database_test::exec (m.dbFile(),
+        "INSERT INTO data (id,name,path,type) VALUES (5,'it.wav','" + (folder / "lost/it.wav").getFullPathName() + "','WAV file');"));
+    m.model->getResults().startSearch();
+    m.settle();
+
+    auto* item = m.model->getResults().getItem (0);
+    ASSERT_NE (item, nullptr);
+    auto numListed = []
+    {
+        auto* list = PelsoFileList::getInstanceWithoutCreating();
+        return list != nullptr ? list->getNumRows() : 0;
+    };
+
+    // The editor asks a copy of the clicked item for its panel, again on every change.
+    for (int i = 0; i < 3; ++i)
+    {
+        TaggedItem copy (*item);
+        std::unique_ptr<juce::Component> panel (copy.createComponent());
+        EXPECT_EQ (panel, nullptr);
+    }
+
+    EXPECT_EQ (numListed(), 0) << "a question about the panel listed the file";
+
+    // A preview lists it, once while it is listed.
+    item->sendToHandler();
+    item->sendToHandler();
+    EXPECT_EQ (numListed(), 1);
+
+    // The dialog closed ("ok" or "cancel" empty the list): panels still list nothing, the next
+    // preview of the same file lists it again.
+    PelsoFileList::getInstanceWithoutCreating()->clear();
+    {
+        TaggedItem copy (*item);
+        std::unique_ptr<juce::Component> panel (copy.createComponent());
+    }
+    EXPECT_EQ (numListed(), 0);
+    item->sendToHandler();
+    EXPECT_EQ (numListed(), 1);
+
+    // A click lists it too, with automatic listening off.
+    PelsoFileList::getInstanceWithoutCreating()->clear();
+    m.model->getListen().setValue (0.0, nullptr);
+    m.model->handleRowClick (0, {});
+    EXPECT_EQ (numListed(), 1);
+
+    PelsoFileList::getInstanceWithoutCreating()->clear();
+    delete PelsoFileList::getInstanceWithoutCreating();
+}
+
+TEST (KestreloModel, ARelocationLandsOnlyInTheLibraryItsRowCameFrom)
+{
+    delete PelsoFileList::getInstanceWithoutCreating();
+    testing_support::TempFolder folder;
+    const auto first = libraryIn (folder, "first.db"), second = libraryIn (folder, "second.db");
+    Model m (second);
+    const auto secondPath = (folder / "second/it.wav").getFullPathName();
+    ASSERT_TRUE (database_test::exec (second, "INSERT INTO data (id,name,path,type) VALUES (1,'it.wav','" + secondPath + "','WAV file');"));
+
+    ASSERT_TRUE (m.model->openDatabase (first));
+    m.settle();
+    const auto lost = (folder / "lost/it.wav").getFullPathName();
+    ASSERT_TRUE (database_test::exec (first, "INSERT INTO data (id,name,path,type) VALUES (1,'it.wav','" + lost + "','WAV file');"));
+    m.model->getResults().startSearch();
+    m.settle();
+
+    ASSERT_NE (m.model->getResults().getItem (0), nullptr);
+    m.model->getResults().getItem (0)->sendToHandler();
+    auto* list = PelsoFileList::getInstanceWithoutCreating();
+    ASSERT_NE (list, nullptr);
+    ASSERT_EQ (list->getNumRows(), 1);
+    auto* entry = list->get (0);
+    const auto found = m.wav ("found/it.wav");
+    entry->receiveFile (found);
+
+    // The library is switched while the dialog shows the entry; row 1 of the second library
+    // goes missing too: it is an entry of its own.
+    ASSERT_TRUE (m.model->openDatabase (second));
+    m.settle();
+    ASSERT_NE (m.model->getResults().getItem (0), nullptr);
+    m.model->getResults().getItem (0)->sendToHandler();
+    ASSERT_EQ (list->getNumRows(), 2) << "the second library's row 1 is not the first library's";
+
+    EXPECT_TRUE (entry->applyToTarget());
+    EXPECT_EQ (value (first, "SELECT path FROM data WHERE id=1"), found.getFullPathName()) << "the first library's row moves";
+    EXPECT_EQ (value (second, "SELECT path FROM data WHERE id=1"), secondPath) << "the open library's row 1 is left alone";
+
+    // A library that is gone takes nothing, and nothing else does either.
+    list->clear();
+    ASSERT_TRUE (m.model->openDatabase (first));
+    m.settle();
+    ASSERT_TRUE (database_test::exec (first, "UPDATE data SET path='" + lost + "' WHERE id=1"));
+    m.model->getResults().startSearch();
+    m.settle();
+    m.model->getResults().getItem (0)->sendToHandler();
+    ASSERT_EQ (list->getNumRows(), 1);
+    entry = list->get (0);
+    entry->receiveFile (found);
+    ASSERT_TRUE (m.model->openDatabase (second));
+    m.settle();
+    ASSERT_TRUE (first.deleteFile());
+    entry->applyToTarget();
+    EXPECT_FALSE (first.existsAsFile()) << "no library is made for a relocation";
+    EXPECT_EQ (value (second, "SELECT path FROM data WHERE id=1"), secondPath);
+
+    list->clear();
+    delete PelsoFileList::getInstanceWithoutCreating();
+}
+
+TEST (KestreloModel, ARestoredSettingOutsideItsRangeTakesTheNearestLimit)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto state = juce::parseXML ("<state><parameter name='rows' value='1e9'/><parameter name='cols' value='-5'/>"
+                                 "<parameter name='tun' value='1e30'/><parameter name='vol' value='1e308'/></state>");
+    ASSERT_NE (state, nullptr);
+    m.model->readXml (*state, 0, nullptr);
+    m.settle();
+
+    auto& player = m.model->getPlayer();
+    auto& grid = m.model->getTagGrit();
+    const std::pair<Parameter*, double> expected[] = {
+        { &player.getVolume(), player.getVolume().getMaximum() }, { &player.getTuning(), player.getTuning().getMaximum() },
+        { &grid.getRows(), grid.getRows().getMaximum() },         { &grid.getCols(), grid.getCols().getMinimum() },
+    };
+
+    for (auto& [parameter, limit] : expected)
+        EXPECT_EQ (parameter->getValue(), limit) << parameter->getName();
+
+    // ... and is saved again within it.
+    juce::XmlElement saved ("state");
+    m.model->writeXml (saved, 0);
+
+    for (auto* child : saved.getChildIterator())
+        for (auto& [parameter, limit] : expected)
+            if (child->getStringAttribute ("name") == parameter->getName())
+                EXPECT_EQ (child->getDoubleAttribute ("value"), limit) << parameter->getName();
 }

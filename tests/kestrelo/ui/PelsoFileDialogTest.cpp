@@ -53,6 +53,14 @@ namespace
         return file;
     }
 
+    /** Starts the dialog's search and waits for its end. */
+    void searchAndWait (PelsoFileDialog& dialog)
+    {
+        dialog.search();
+        EXPECT_TRUE (testing_support::pumpUntil ([&] { return ! dialog.isSearching(); }, 20000)) << "the search did not end";
+        testing_support::pumpMessages (10);
+    }
+
     /** The component a click at the centre of target would reach, from the top of root. */
     juce::Component* clickedAt (juce::Component& root, juce::Component& target)
     {
@@ -71,12 +79,15 @@ TEST (PelsoFileDialog, LayoutAt400By600)
 
     struct Case { juce::Component* c; juce::Rectangle<int> bounds; const char* what; };
     const Case cases[] = {
-        { &dialog.getFileList(),        { 0, 0, 400, 360 },    "file list" },
+        { &dialog.getTitleLabel(),      { 6, 0, 388, 24 },     "title" },
+        { &dialog.getExplanation(),     { 6, 24, 388, 60 },    "what the dialog is for" },
+        { &dialog.getFileList(),        { 0, 84, 400, 276 },   "file list" },
+        { &dialog.getStatusLine(),      { 6, 552, 388, 24 },   "the search's line" },
         { &dialog.getSearchButton(),    { 0, 576, 100, 24 },   "search" },
         { &dialog.getSubfolderSwitch(), { 100, 576, 100, 24 }, "include subfolders" },
         { &dialog.getOkButton(),        { 200, 576, 100, 24 }, "ok" },
         { &dialog.getCancelButton(),    { 300, 576, 100, 24 }, "cancel" },
-        { &dialog.getFolderList(),      { 0, 360, 400, 216 },  "folder list" },
+        { &dialog.getFolderList(),      { 0, 360, 400, 192 },  "folder list" },
     };
 
     for (auto& c : cases)
@@ -85,6 +96,9 @@ TEST (PelsoFileDialog, LayoutAt400By600)
         EXPECT_TRUE (c.c->isVisible()) << c.what;
     }
 
+    EXPECT_TRUE (dialog.isOpaque());
+    EXPECT_EQ (dialog.getTitleLabel().getText(), "0 missing files");
+    EXPECT_TRUE (dialog.getExplanation().getText().contains ("not where they were")) << dialog.getExplanation().getText();
     EXPECT_EQ (dialog.getSearchButton().getButtonText(), "search");
     EXPECT_EQ (dialog.getSubfolderSwitch().getButtonText(), "include subfolders");
     EXPECT_EQ (dialog.getOkButton().getButtonText(), "ok");
@@ -190,7 +204,7 @@ TEST (PelsoFileDialog, SearchComparesNamesExactly)
         PelsoFileDialog dialog (fresh.list, &fresh.list->getFolders());
         dialog.setListedFolders ({ a.getFullPathName(), b.getFullPathName() });
         dialog.getSubfolderSwitch().setToggleState (c.subfolders, juce::dontSendNotification);
-        dialog.search();
+        searchAndWait (dialog);
 
         const auto expected = c.expected.isEmpty() ? lost : folder.get().getChildFile (c.expected);
 
@@ -235,7 +249,7 @@ TEST (PelsoFileDialog, OkWritesThePathsIntoTheRowsAndTheFoldersBack)
     juce::Component::SafePointer<PelsoFileDialog> watch (dialog);
 
     dialog->setListedFolders ({ (moved / "drums").getFullPathName() });
-    dialog->search();
+    searchAndWait (*dialog);
     dialog->getOkButton().triggerClick();
     testing_support::pumpMessages (50);
 
@@ -360,7 +374,7 @@ TEST (PelsoFileDialog, FoldersAreWrittenBackOnlyWhileTheListLives)
     dialog->getFileList().updateContent();
     EXPECT_EQ (dialog->getFileList().getModel()->getNumRows(), 0);
     browser_test::paintOnDark (*dialog);
-    dialog->search();
+    searchAndWait (*dialog);
     dialog->setListedFolders ({});
     dialog.reset();
     EXPECT_EQ (PelsoFileList::readFolders (PelsoFileList::getFolderFile()).size(), 2);
