@@ -1,13 +1,16 @@
 #include "DialogService.h"
+#include "WindowSystem.h"
 #include <atomic>
 
 namespace
 {
     /** False where there is no screen to show a window on (a host running without a
-        display): an alert window would then crash while it lays itself out. */
+        display): an alert window would then crash while it lays itself out, and merely asking
+        for the screen would start the window system. */
     bool canShowWindows()
     {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+        return WindowSystem::canStart()
+                && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
     }
 
     class JuceDialogService final : public DialogService

@@ -14,6 +14,15 @@ bool WindowSystem::isStarted()
    #endif
 }
 
+bool WindowSystem::canStart()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    return isStarted() || juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+   #else
+    return true;
+   #endif
+}
+
 int WindowSystem::getNumDesktopComponents()
 {
     return isStarted() ? juce::Desktop::getInstance().getNumComponents() : 0;

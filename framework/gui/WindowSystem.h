@@ -16,6 +16,11 @@ struct WindowSystem
         is open; elsewhere always). Asking starts nothing. */
     static bool isStarted();
 
+    /** True when the window system has started or may be started: on Linux a display is
+        named (DISPLAY). Without one, nothing may connect to a display of its own choosing.
+        Asking starts nothing. */
+    static bool canStart();
+
     /** The number of the program's components on the desktop; 0 before the window system has
         started. */
     static int getNumDesktopComponents();
