@@ -123,6 +123,10 @@ void MultiFXChain::insertItem (ListItem* item, int index)
     if (element == nullptr || indexOf (item) >= 0)
         return;
 
+    // The element knows its new chain before the list prepares it: preparing may rebind its
+    // links, under the locks of the chain it is in (the one whose lock the list holds now),
+    // never those of the chain it came from.
+    element->setChain (this);
     AudioItemList::insertItem (item, index);
     collectTypedItems();
     insertElement (element);
