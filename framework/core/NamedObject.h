@@ -63,7 +63,8 @@ public:
     /** Called after a change of name: sends one change message. */
     virtual void nameChanged()                           { sendChangeMessage(); }
 
-    void setName (const juce::String& newName) override  { setName (newName, false); }
+    /** setName (newName, false). Defined out of line: see NamedObject.cpp. */
+    void setName (const juce::String& newName) override;
     bool isNameReadOnly() override                       { return readOnly; }
     juce::String getName() override                      { return name; }
 

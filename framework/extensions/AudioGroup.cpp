@@ -1,6 +1,7 @@
 #include "AudioGroup.h"
 #include "AudioConnection.h"
 #include "AudioRoutingWeb.h"
+#include "MorvHistory.h"
 
 AudioGroup::AudioGroup()
 {
@@ -101,8 +102,38 @@ void AudioGroup::writeXml (juce::XmlElement& element, int mode)
         list->addChildElement (c->createXml().release());
 }
 
+void AudioGroup::removeAllConnections (juce::UndoManager* history)
+{
+    auto* morvHistory = dynamic_cast<MorvHistory*> (history);
+
+    for (int i = connectionList.getNumItems(); --i >= 0;)
+    {
+        auto* c = connectionList.getItem (i);
+
+        if (c == nullptr)
+            continue;
+
+        if (morvHistory != nullptr)
+        {
+            c->moveToTrash (morvHistory);
+        }
+        else
+        {
+            c->setOwnerList (nullptr, -1, nullptr);   // disconnects it
+
+            if (c->getOwnerList() == nullptr)
+                delete c;
+        }
+    }
+}
+
 void AudioGroup::readXml (const juce::XmlElement& element, int mode, juce::UndoManager* history)
 {
+    // What is read replaces the connections there are: a group read again in place (a
+    // restore, an undo, a preset) ends with exactly the connections of the element, and
+    // none of the old ones is left on ports that go away with their nodes.
+    removeAllConnections (history);
+
     if (restoreNodesOnly)
     {
         firstNodes.restoreNodes (element);

@@ -71,6 +71,10 @@ private:
     void itemRemoved (List*, ListItem*) override         { collectConnections(); }
     void collectConnections();
 
+    /** Every connection goes: into the history's trash, or (without one) disconnected and
+        deleted. */
+    void removeAllConnections (juce::UndoManager* history);
+
     juce::Array<RoutingNode*> nodes;
     juce::Array<AudioConnection*> connections;
     bool restoreNodesOnly = false;

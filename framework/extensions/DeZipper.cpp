@@ -27,6 +27,7 @@ void DeZipper::setLagValue (double lagValue)
 {
     // Before the rate is known (or with a nonsensical one) the coefficient would be
     // infinite: the link then passes its input through until it is prepared.
-    coefficient = sampleRate > 0.0 ? 44100.0 / sampleRate * lagValue : 0.0;
-    oneMinusCoefficient = 1.0 - coefficient;
+    const double c = sampleRate > 0.0 ? 44100.0 / sampleRate * lagValue : 0.0;
+    coefficient.store (c, std::memory_order_relaxed);
+    oneMinusCoefficient.store (1.0 - c, std::memory_order_relaxed);
 }

@@ -2,6 +2,7 @@
 
 #include "ParamaterRecalculator.h"
 #include "SimpleParameter.h"
+#include <atomic>
 
 /** The lag smoother of a modulation link: a one-pole filter whose coefficient follows a lag
     parameter and the sample rate.
@@ -11,7 +12,8 @@
     positive sample rate is known the smoother does not smooth at all (0 and 1).
 
     The smoother is the recalculator of its own lag parameter: every lag change recomputes
-    the coefficients. Message thread only.
+    the coefficients. Settings change on the message thread; the coefficients may be read on
+    any thread (the audio thread smooths a link's values with them).
 */
 class DeZipper : public ParamaterRecalculator
 {
@@ -30,17 +32,17 @@ public:
     void setLagValue (double lagValue);
 
     SimpleParameter& getLagParameter() noexcept          { return *lagParameter; }
-    double getCoefficient() const noexcept               { return coefficient; }
-    double getOneMinusCoefficient() const noexcept       { return oneMinusCoefficient; }
+    double getCoefficient() const noexcept               { return coefficient.load (std::memory_order_relaxed); }
+    double getOneMinusCoefficient() const noexcept       { return oneMinusCoefficient.load (std::memory_order_relaxed); }
     double getSampleRate() const noexcept                { return sampleRate; }
 
     /** True while the coefficients smooth (oneMinusCoefficient is not exactly 1). */
-    bool isSmoothing() const noexcept                    { return oneMinusCoefficient != 1.0; }
+    bool isSmoothing() const noexcept                    { return getOneMinusCoefficient() != 1.0; }
 
 private:
     std::unique_ptr<SimpleParameter> lagParameter;
-    double coefficient = 0.0;
-    double oneMinusCoefficient = 1.0;
+    std::atomic<double> coefficient { 0.0 };
+    std::atomic<double> oneMinusCoefficient { 1.0 };
     double sampleRate = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeZipper)

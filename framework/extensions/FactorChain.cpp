@@ -28,14 +28,43 @@ void FactorChain::setOn (bool shouldBeOn)
         children.getUnchecked (i)->recompute();
 }
 
-void FactorChain::addParent (FactorChain* parent)
+bool FactorChain::isAbove (const FactorChain* other) const
 {
-    if (parent == nullptr || parent == this || parents.contains (parent))
-        return;
+    // Depth first over the children, each chain visited once (the links form a graph in
+    // which a chain can be reached along several paths).
+    juce::Array<const FactorChain*> visited, pending;
+    pending.add (this);
+
+    while (! pending.isEmpty())
+    {
+        auto* c = pending.removeAndReturn (pending.size() - 1);
+
+        if (c == other)
+            return true;
+
+        if (visited.contains (c))
+            continue;
+
+        visited.add (c);
+
+        for (auto* child : c->children)
+            pending.add (child);
+    }
+
+    return false;
+}
+
+bool FactorChain::addParent (FactorChain* parent)
+{
+    // A parent below this chain (or the chain itself) would close a cycle, around which a
+    // recomputation would run for ever.
+    if (parent == nullptr || parents.contains (parent) || isAbove (parent))
+        return false;
 
     parents.add (parent);
     parent->children.addIfNotAlreadyThere (this);
     recompute();
+    return true;
 }
 
 void FactorChain::removeParent (FactorChain* parent)

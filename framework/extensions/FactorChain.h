@@ -7,8 +7,9 @@
     factor recomputes the chain and everything below it, then announces the change
     (asynchronously).
 
-    Links are mutual (a parent lists the child, the child lists the parent); a chain that is
-    destroyed leaves the lists of its parents and children. Message thread.
+    Links are mutual (a parent lists the child, the child lists the parent) and never form a
+    cycle; a chain that is destroyed leaves the lists of its parents and children. Message
+    thread.
 */
 class FactorChain : public juce::ChangeBroadcaster
 {
@@ -28,8 +29,13 @@ public:
     void setOn (bool shouldBeOn);
     bool isOn() const noexcept                           { return on; }
 
-    /** Links parent above this chain (both sides) and recomputes. */
-    void addParent (FactorChain* parent);
+    /** Links parent above this chain (both sides) and recomputes. Refused (false, nothing
+        changes) for nullptr, a parent already linked, the chain itself, or a chain below
+        this one: the links never form a cycle. */
+    bool addParent (FactorChain* parent);
+
+    /** True when other is this chain or lies below it (a child, a child's child, ...). */
+    bool isAbove (const FactorChain* other) const;
 
     /** Unlinks parent and recomputes. */
     void removeParent (FactorChain* parent);

@@ -49,7 +49,7 @@ bool ModulationConnection::isUsable()
     auto* s = source.get();
     auto* list = getOwnerList();
 
-    return s != nullptr && s->isAudible()
+    return s != nullptr && s->isAudible() && ! s->hasLeftItsList()
             && isAudible()
             && list != nullptr && dynamic_cast<TrashList*> (list) == nullptr
             && depth->getValue() != 0.0
@@ -128,6 +128,7 @@ void ModulationConnection::bind()
         }
 
         output = lag.getOneMinusCoefficient() == 1.0 ? input : &ownBlock;
+        sourceMuted = &s->getMutedFlag();
     }
 
     boundHook();
@@ -153,6 +154,8 @@ void ModulationConnection::unbind()
             s->getPolyConnections().removeAllInstancesOf (this);
             s->getVoiceConstantConnections().removeAllInstancesOf (this);
         }
+
+        sourceMuted = nullptr;
     }
 
     if (t != nullptr)
@@ -219,9 +222,41 @@ void ModulationConnection::setHighlighted (bool shouldBeHighlighted)
 //==============================================================================
 void ModulationConnection::prepareToPlay (double sampleRate, int blockSize)
 {
+    // The own block may move: no block in flight may be reading it meanwhile.
+    unbind();
     lag.setSampleRate (sampleRate);
     ownBlock.setSize (blockSize);
+    lagPrimed = false;
     refresh();
+}
+
+void ModulationConnection::renderLag (int numValues) noexcept
+{
+    if (output != &ownBlock || input == nullptr || input->data == nullptr || ownBlock.data == nullptr)
+        return;
+
+    // The coefficient grows with the lag and falls with the rate; held below 1, the filter
+    // always settles (at 1 it would hold its state for ever, above 1 grow without bound).
+    const double c = juce::jlimit (0.0, 0.9999, lag.getCoefficient());
+    const double g = 1.0 - c;
+    const int m = juce::jmin (numValues, input->count, ownBlock.count);
+    const double* x = input->data;
+    double* y = ownBlock.data;
+
+    if (m <= 0)
+        return;
+
+    double state = lagPrimed ? lagState : x[0];
+
+    // In place when the link's own block is its input as well (a source that needs one).
+    for (int k = 0; k < m; ++k)
+    {
+        state = g * x[k] + c * state;
+        y[k] = state;
+    }
+
+    lagState = std::abs (state) < 1.0e-30 ? 0.0 : state;   // no denormals in the state
+    lagPrimed = true;
 }
 
 void ModulationConnection::leaveConnectionArrays()

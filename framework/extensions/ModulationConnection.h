@@ -18,8 +18,11 @@ class SimpleParameter;
     Every event that may change that ends in refresh, which unbinds and binds again.
 
     Targets read the link's values through getOutput: the source's block itself without lag,
-    the link's own block while the lag smooths. Message thread only; binding takes no lock of
-    its own.
+    the link's own block while the lag smooths; before reading, the target has the link
+    smooth its input into that block (renderLag). Binding and settings run on the message
+    thread and take the locks of the target's reader (ModulationTarget::ScopedLinkChange);
+    the audio thread reaches a link only while it is bound, under those locks, and then reads
+    nothing of the source but its muted flag and its block.
 */
 class ModulationConnection : public virtual AudioItem,
                              public juce::ChangeListener
@@ -108,6 +111,20 @@ public:
     /** The block targets read (nullptr before it was first bound). */
     const ModulationValueBlock* getOutput() const noexcept   { return output; }
 
+    /** True while the link is not bound, or its source is muted (audio thread, under the
+        locks of the target's reader). */
+    bool isSourceMuted() const noexcept
+    {
+        return sourceMuted == nullptr || sourceMuted->load (std::memory_order_relaxed);
+    }
+
+    /** While the lag smooths: the first numValues values of the input, through the one-pole
+        lag y = (1 - c) x + c y' (c the lag's coefficient, kept below 1), into the link's own
+        block, carrying the filter's state from block to block. A link prepared afresh starts
+        from its first input value. Does nothing without lag. Audio thread, under the locks of
+        the target's reader; allocates nothing. */
+    void renderLag (int numValues) noexcept;
+
     /** The link's own values (the smoothed ones). */
     ModulationValueBlock& getOwnBlock() noexcept         { return ownBlock; }
 
@@ -119,7 +136,7 @@ public:
     //==============================================================================
     void muteSoloChanged() override                      { refresh(); }
 
-    /** The lag takes the rate, the own block the size; then refresh. */
+    /** Unbinds; the lag takes the rate, the own block the size; then refresh. */
     void prepareToPlay (double sampleRate, int blockSize) override;
 
     /** Leaves the connection arrays of target and source, then unbinds. */
@@ -149,6 +166,9 @@ private:
     ModulationValueBlock* input = nullptr;
     ModulationValueBlock ownBlock;
     ModulationValueBlock* output = nullptr;
+    const std::atomic<bool>* sourceMuted = nullptr;   // the bound source's flag
+    double lagState = 0.0;                              // the smoother's last output
+    bool lagPrimed = false;                             // false: the next block starts at its input
     bool poly = false;
     bool highlighted = false;
     juce::WeakReference<ModulationTarget> target;

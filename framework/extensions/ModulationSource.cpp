@@ -33,10 +33,30 @@ std::unique_ptr<juce::Drawable> ModulationSource::getIcon()
                                  (float) look->getIconSize(), look->getIconColour());
 }
 
+void ModulationSource::resizeBlocks (int numValues)
+{
+    // Links hand these blocks to their targets on the audio thread: each link leaves its
+    // target's arrays (under the locks of the thread that reads them) before the storage
+    // may move, and binds again afterwards.
+    juce::Array<ModulationConnection*> bound;
+
+    for (auto* group : { &monoConnections, &polyConnections, &voiceConstantConnections })
+        for (auto* c : *group)
+            bound.addIfNotAlreadyThere (c);
+
+    for (auto* c : bound)
+        c->unbind();
+
+    monoBlock.setSize (numValues);
+    polyBlock.setSize (numValues);
+
+    for (int i = bound.size(); --i >= 0;)
+        bound.getUnchecked (i)->refresh();
+}
+
 void ModulationSource::prepare (double, int blockSize)
 {
-    monoBlock.setSize (blockSize);
-    polyBlock.setSize (blockSize);
+    resizeBlocks (blockSize);
 }
 
 void ModulationSource::prepareToPlay (double sampleRate, int blockSize)
@@ -46,17 +66,30 @@ void ModulationSource::prepareToPlay (double sampleRate, int blockSize)
 
 void ModulationSource::releaseResources()
 {
-    monoBlock.setSize (0);
-    polyBlock.setSize (0);
+    resizeBlocks (0);
 }
 
-void ModulationSource::muteSoloChanged()
+void ModulationSource::refreshConnections()
 {
     const auto all = ModulationNode::getConnections();
 
     for (int i = all.size(); --i >= 0;)
         if (hasConnection (all.getUnchecked (i)))
             all.getUnchecked (i)->refresh();
+}
+
+void ModulationSource::muteSoloChanged()
+{
+    refreshConnections();
+}
+
+void ModulationSource::setInSourceList (bool isInList)
+{
+    if (leftItsList == ! isInList)
+        return;
+
+    leftItsList = ! isInList;
+    refreshConnections();
 }
 
 void ModulationSource::ownerListChanged (List* newOwner)

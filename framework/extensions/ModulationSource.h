@@ -16,8 +16,11 @@ class ModulationSourceList;
     poly links and voice-constant links. The blocks are sized in prepareToPlay (and prepare)
     and emptied in releaseResources, on the message thread while processing is suspended.
 
-    An "owned" source belongs to a single link and goes to the trash with it. Message
-    thread only, except that the audio thread reads the blocks.
+    An "owned" source belongs to a single link and goes to the trash with it. A source that
+    leaves its source list (into the trash, or out of every list) takes its links out of
+    effect until it comes back. Message thread only, except that the audio thread reads the
+    blocks (and the muted flag) through bound links: the blocks are resized only while no
+    link of the source is bound.
 */
 class ModulationSource : public ModulationNode,
                          public virtual AudioItem,
@@ -101,13 +104,29 @@ public:
     /** The source list the source belongs to, or nullptr. */
     ModulationSourceList* getSourceList() const;
 
+    /** True after the source was taken out of its source list, until it joins one again;
+        its links are not usable meanwhile. A source that never joined a list is in effect. */
+    bool hasLeftItsList() const noexcept                 { return leftItsList; }
+
+    /** Called by a source list when the source leaves it (false) or joins it (true): the
+        links re-evaluate their binding. */
+    void setInSourceList (bool isInList);
+
+    /** Every link of the source re-evaluates its binding (last first). */
+    void refreshConnections();
+
 private:
     ModulationValueBlock monoBlock, polyBlock;
     juce::Array<ModulationConnection*> monoConnections, polyConnections, voiceConstantConnections;
     bool excludedFromTargets = false;
     bool needsOwnBufferFlag = false;
     bool owned = false;
+    bool leftItsList = false;
     juce::WeakReference<ModulationSourceList> sourceList;
+
+    /** Resizes both blocks with every link of the source unbound meanwhile, then lets the
+        links bind again. */
+    void resizeBlocks (int numValues);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ModulationSource)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSource)

@@ -10,6 +10,26 @@ ModulationSourceList::~ModulationSourceList()
     masterReference.clear();
 }
 
+void ModulationSourceList::insertItem (ListItem* item, int index)
+{
+    AudioItemList::insertItem (item, index);
+
+    if (auto* source = dynamic_cast<ModulationSource*> (item))
+        if (indexOf (item) >= 0)
+            source->setInSourceList (true);
+}
+
+void ModulationSourceList::removeItem (ListItem* item)
+{
+    // Before it leaves: no block in flight may meet the source once it is out of the list
+    // (it may be deleted next).
+    if (auto* source = dynamic_cast<ModulationSource*> (item))
+        if (indexOf (item) >= 0)
+            source->setInSourceList (false);
+
+    AudioItemList::removeItem (item);
+}
+
 int ModulationSourceList::getNumSources()
 {
     int n = 0;

@@ -44,6 +44,12 @@ public:
     /** Told when a link of one of its sources has refreshed itself; does nothing here. */
     virtual void connectionRefreshed (ModulationSource* source, ModulationConnection* connection);
 
+    /** A source that joins the list puts its links back into effect. */
+    void insertItem (ListItem* item, int index) override;
+
+    /** A source that leaves the list takes its links out of effect first. */
+    void removeItem (ListItem* item) override;
+
     void itemStateChanged (AudioItem*, bool) override    {}
     void audibleItemsChanged (const juce::Array<MuteSoloItem*>&) override {}
 

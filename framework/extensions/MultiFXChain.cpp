@@ -36,6 +36,15 @@ MultiFXChain::~MultiFXChain()
     masterReference.clear();
 }
 
+bool MultiFXChain::isModulatedChain() const
+{
+    if (holdingSubChain != nullptr)
+        if (auto* outer = holdingSubChain->getChain())
+            return outer->isModulatedChain();
+
+    return modulatedChain;
+}
+
 void MultiFXChain::setEnabled (bool shouldBeEnabled)
 {
     if (enabled != shouldBeEnabled)
@@ -59,7 +68,7 @@ ListItem* MultiFXChain::addNewItem (MorvHistory* history)
     juce::WeakReference<MultiFXChain> self (this);
     juce::WeakReference<MorvHistory> weakHistory (history);
 
-    MultiFXChainElemtentManager::getInstance()->createFromTypeMenu (modulatedChain ? 1 : 0,
+    MultiFXChainElemtentManager::getInstance()->createFromTypeMenu (isModulatedChain() ? 1 : 0,
         [self, weakHistory] (XmlAbleFactoryProduct* made)
         {
             std::unique_ptr<MultiFXChainElement> element (MultiFXChainElemtentManager::castOrDelete (made));
@@ -114,6 +123,10 @@ void MultiFXChain::insertItem (ListItem* item, int index)
     if (element == nullptr || indexOf (item) >= 0)
         return;
 
+    // The element knows its new chain before the list prepares it: preparing may rebind its
+    // links, under the locks of the chain it is in (the one whose lock the list holds now),
+    // never those of the chain it came from.
+    element->setChain (this);
     AudioItemList::insertItem (item, index);
     collectTypedItems();
     insertElement (element);
@@ -180,7 +193,7 @@ bool MultiFXChain::canAcceptElement (MultiFXChainElement* element)
     auto* from = element->getChain();
     const bool fromModulated = from != nullptr && from->isModulatedChain();
 
-    if (modulatedChain && ! fromModulated)
+    if (isModulatedChain() && ! fromModulated)
         return false;
 
     // The element must not hold this chain anywhere inside it.
@@ -381,12 +394,19 @@ MultiFXSubChain::MultiFXSubChain()
 {
     // The held elements oversample themselves; the sub-chain runs at the host rate.
     getOversampler().setRatio (0.0);
+    subChain->holdingSubChain = this;
     addXmlPart (subChain.get());
 }
 
 MultiFXSubChain::~MultiFXSubChain()
 {
     subChain.reset();
+}
+
+void MultiFXSubChain::modulationInfoChanged()
+{
+    MultiFXChainElement::modulationInfoChanged();
+    subChain->replaceWith (*this);
 }
 
 void MultiFXSubChain::prepareToPlay (double rate, int blockSize)

@@ -38,7 +38,13 @@ public:
     explicit MultiFXChain (bool isModulated = false);
     ~MultiFXChain() override;
 
-    bool isModulatedChain() const noexcept               { return modulatedChain; }
+    /** True for a modulated chain. The chain of a sub-chain follows the chain that holds the
+        sub-chain (its own setting while the sub-chain is in no chain), so that elements
+        grouped into a sub-chain keep the modulation they had. */
+    bool isModulatedChain() const;
+
+    /** The sub-chain that holds this chain, or nullptr. */
+    MultiFXSubChain* getHoldingSubChain() const noexcept { return holdingSubChain; }
 
     bool isEnabled() const noexcept                      { return enabled; }
 
@@ -109,12 +115,11 @@ public:
     void writeXml (juce::XmlElement& element, int xmlMode) override;
     void readXml (const juce::XmlElement& element, int xmlMode, juce::UndoManager* history) override;
 
-    juce::String getName() override                      { return SimpleNamableObject::getName(); }
-    using SimpleNamableObject::setName;
-    void setName (const juce::String& newName) override  { SimpleNamableObject::setName (newName, false); }
-
 private:
+    friend class MultiFXSubChain;
+
     const bool modulatedChain;
+    MultiFXSubChain* holdingSubChain = nullptr;   // set by the sub-chain that owns this chain
     bool enabled = true;
     std::unique_ptr<PresetList<Preset>> presetList;
     ChangeTransporter transporter;
@@ -148,6 +153,10 @@ public:
     void processBlock (FrameBlock& block, FrameBlock::Frame* modulation) override;
 
     void prepareToPlay (double sampleRate, int blockSize) override;
+
+    /** The element's own nodes and the held chain (and through it its elements) take over the
+        sub-chain's modulation information. */
+    void modulationInfoChanged() override;
 
 private:
     std::unique_ptr<MultiFXChain> subChain;

@@ -434,7 +434,7 @@ void MultiFXChainElement::releaseModulation()
 }
 
 //==============================================================================
-void MultiFXChainElement::fillModulation (int n, bool fromProcessingValues)
+void MultiFXChainElement::fillModulation (int n)
 {
     n = juce::jmax (0, n);
 
@@ -451,13 +451,8 @@ void MultiFXChainElement::fillModulation (int n, bool fromProcessingValues)
         const bool additive = target->isAdditive();
         const auto* record = targetRecords[i];
         const double recordValue = record != nullptr ? record->value : (additive ? 0.0 : 1.0);
-        double base = recordValue;
-
-        if (fromProcessingValues)
-        {
-            const double processing = target->getProcessingValue();
-            base = additive ? recordValue + processing : recordValue * processing;
-        }
+        const double processing = target->getProcessingValue();
+        const double base = additive ? recordValue + processing : recordValue * processing;
 
         auto* v = buffer.data;
 
@@ -471,10 +466,16 @@ void MultiFXChainElement::fillModulation (int n, bool fromProcessingValues)
         for (int c = links.size(); --c >= 0;)
         {
             auto* link = links.getUnchecked (c);
-            auto* source = link != nullptr ? link->getSource() : nullptr;
-            auto* signal = link != nullptr ? link->getOutput() : nullptr;
 
-            if (source == nullptr || source->isMuted() || signal == nullptr || signal->data == nullptr)
+            // Nothing of the source but its flag and its block: a source may be on its way
+            // out elsewhere (its links unbind, under these locks, before it goes).
+            if (link == nullptr || link->isSourceMuted())
+                continue;
+
+            link->renderLag (n);
+            auto* signal = link->getOutput();
+
+            if (signal == nullptr || signal->data == nullptr)
                 continue;
 
             const double d = (double) (float) link->getDepthParameter().getValue();
@@ -498,17 +499,23 @@ void MultiFXChainElement::fillModulation (int n, bool fromProcessingValues)
 //==============================================================================
 void MultiFXChainElement::captureDrySignal (FrameBlock& block)
 {
-    // The dry level is read once per block: what is captured here is what mixDrySignal adds.
+    // The dry level and the latency are read once per block: what is captured here is what
+    // mixDrySignal adds.
     capturedDryLevel = dryLevel->getValue();
+    capturedLatency = juce::jmax (0, getProcessLatency());
 
-    if (capturedDryLevel == 0.0)
+    // With a latency the delay line takes every block, whatever the dry level, so that it
+    // always holds the input's last frames: a dry level that comes back starts with them.
+    dryCaptured = capturedDryLevel != 0.0 || capturedLatency > 0;
+
+    if (! dryCaptured)
     {
         dryBlock.setCount (0);
+        dryDelayLength = 0;     // the line is out of use: it starts from silence when needed again
         return;
     }
 
     dryBlock.copyFrom (block);
-    scaleFrames (dryBlock, capturedDryLevel);
 }
 
 void MultiFXChainElement::mixDrySignal (FrameBlock& block)
@@ -518,12 +525,11 @@ void MultiFXChainElement::mixDrySignal (FrameBlock& block)
     if (wet != 1.0)
         scaleFrames (block, wet);
 
-    if (capturedDryLevel == 0.0)
+    if (! dryCaptured)
         return;
 
-    capturedDryLevel = 0.0;
-
-    const int latency = juce::jmax (0, getProcessLatency());
+    dryCaptured = false;
+    const int latency = capturedLatency;
 
     if (latency != dryDelayLength)
     {
@@ -537,7 +543,6 @@ void MultiFXChainElement::mixDrySignal (FrameBlock& block)
     }
 
     auto* dry = dryBlock.data();
-    const int n = juce::jmin (dryBlock.count(), block.count());
 
     if (latency > 0)
     {
@@ -550,12 +555,18 @@ void MultiFXChainElement::mixDrySignal (FrameBlock& block)
         }
     }
 
-    auto* out = block.data();
+    const double level = capturedDryLevel;
+    capturedDryLevel = 0.0;
 
-    for (int k = 0; k < n; ++k)
+    if (level != 0.0)
     {
-        out[k].lane[0] += dry[k].lane[0];
-        out[k].lane[1] += dry[k].lane[1];
+        auto* out = block.data();
+
+        for (int k = 0, n = juce::jmin (dryBlock.count(), block.count()); k < n; ++k)
+        {
+            out[k].lane[0] += level * dry[k].lane[0];
+            out[k].lane[1] += level * dry[k].lane[1];
+        }
     }
 
     dryBlock.setCount (0);
@@ -571,7 +582,7 @@ void MultiFXChainElement::processOversampled (FrameBlock& block)
     if (renderers.isEmpty() || ! blocksHoldTheDesigns (block.count()))
         return;
 
-    fillModulation (block.count(), true);
+    fillModulation (block.count());
 
     auto* renderer = renderers.getUnchecked (0);
     renderer->processUp (block, workBlock);
@@ -584,14 +595,14 @@ void MultiFXChainElement::processOversampled (FrameBlock& block)
 void MultiFXChainElement::processStereo (StereoFloatBlock& block, FrameBlock::Frame* modulation)
 {
     const ProcessingLocks locks (processingChain.load(), oversampler, secondOversampler);
-    fillModulation (block.numSamples, true);
+    fillModulation (block.numSamples);
     processFloatPair (block, modulation);
 }
 
 void MultiFXChainElement::processModulated (StereoFloatBlock& block)
 {
     const ProcessingLocks locks (processingChain.load(), oversampler, secondOversampler);
-    fillModulation (block.numSamples, false);
+    fillModulation (block.numSamples);
     processFloatPair (block, modulationBuffer.data());
 }
 
@@ -618,7 +629,7 @@ void MultiFXChainElement::process (juce::AudioBuffer<float>& buffer)
     if (renderers.isEmpty() || oversampledBlocks.isEmpty() || ! blocksHoldTheDesigns (buffer.getNumSamples()))
         return;
 
-    fillModulation (buffer.getNumSamples(), true);
+    fillModulation (buffer.getNumSamples());
     upsampleInput (buffer);
     processBlock (*oversampledBlocks.getUnchecked (0), modulationBuffer.data());
     downsampleOutput (buffer);

@@ -120,8 +120,8 @@ public:
     /** The double path: a block of host-rate frames processed in place. */
     virtual void processOversampled (FrameBlock& block);
 
-    /** The float path of a connection: values from the records alone, then processStereo's
-        work without its own fill. */
+    /** The float path of a connection: the values filled as on every path, then
+        processStereo's work on the element's own modulation buffer. */
     virtual void processModulated (StereoFloatBlock& block);
 
     /** The two-channel float path (no dry mix). */
@@ -154,20 +154,23 @@ public:
     virtual juce::Component* getCustomEditorComponent()  { return nullptr; }
 
     //==============================================================================
-    /** The dry signal of this block: a copy of block times the dry level, decided here once
-        for the block (nothing when it is 0). */
+    /** The dry signal of this block: a copy of block, taken when the dry level (decided here
+        once for the block) is not 0 or the effect has a latency; nothing otherwise. */
     void captureDrySignal (FrameBlock& block);
 
-    /** Wet level on block, then the captured dry signal, delayed by getProcessLatency, added. */
+    /** Wet level on block; then the captured dry signal goes through the delay line of the
+        effect's latency (fed every block while there is a latency, so that it holds the
+        input's last frames) and, times the dry level, is added. */
     void mixDrySignal (FrameBlock& block);
 
     /** The preset list, made on the first call (nullptr without a factory). */
     PresetListBase* getPresetList();
 
     /** The fill of the per-sample values of every modulation target for a block of n host
-        frames: from the records and the processing values (fromProcessingValues), or from
-        the records alone; then every bound link. */
-    void fillModulation (int n, bool fromProcessingValues);
+        frames, the same on every path: the record's value with the target's processing value
+        (added for an additive target, else multiplied), then every bound link (its lag
+        smoothed first). */
+    void fillModulation (int n);
 
     /** The level texts: value x 100 with 2 decimals and "%"; every "%" removed, the leading
         number / 100 (0 when there is none). */
@@ -281,6 +284,8 @@ private:
     juce::OwnedArray<FrameBlock> hostBlocks;
     FrameBlock dryBlock, workBlock, hostBlock;
     double capturedDryLevel = 0.0;
+    int capturedLatency = 0;
+    bool dryCaptured = false;
     juce::WeakReference<MultiFXChain> chain;
     std::atomic<MultiFXChain*> processingChain { nullptr };   // the chain as the audio thread reads it
 

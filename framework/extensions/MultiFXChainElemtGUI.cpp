@@ -247,8 +247,18 @@ void MultiFXChainElemtGUI::ungroup()
         if (auto* item = inner.getElement (k))
             item->setOwnerList (list, index, history);
 
-    // This strip may go with the sub-chain: nothing of it is used afterwards.
-    subChain->moveToTrash (history);
+    // This strip may go with the sub-chain: nothing of it is used afterwards. Without a
+    // history there is no trash to keep the empty sub-chain for an undo: it is deleted.
+    if (history != nullptr)
+    {
+        subChain->moveToTrash (history);
+        return;
+    }
+
+    subChain->setOwnerList (nullptr, -1, nullptr);
+
+    if (subChain->getOwnerList() == nullptr)
+        delete subChain;
 }
 
 //==============================================================================

@@ -182,6 +182,9 @@ public:
     /** Snapshot index (0 is the oldest), or nullptr. */
     const Preset* getSnapshot (int index) const noexcept { return snapshots[index]; }
 
+    /** The index of a snapshot the list holds, or -1. */
+    int indexOfSnapshot (const Preset* snapshot) const noexcept  { return snapshots.indexOf (snapshot); }
+
     /** Deletes snapshot index (nothing for other indexes). */
     void removeSnapshot (int index);
 

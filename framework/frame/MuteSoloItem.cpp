@@ -16,10 +16,10 @@ MuteSoloItem::~MuteSoloItem()
 
 void MuteSoloItem::setMuted (bool shouldBeMuted)
 {
-    if (muted == shouldBeMuted)
+    if (isMuted() == shouldBeMuted)
         return;
 
-    muted = shouldBeMuted;
+    muted.store (shouldBeMuted, std::memory_order_relaxed);
     stateChanged();
 }
 
@@ -36,10 +36,10 @@ void MuteSoloItem::setSoloed (bool shouldBeSoloed)
             members.getUnchecked (i)->setSoloed (false);
     }
 
-    if (shouldBeSoloed == soloed && ! exclusive)
+    if (shouldBeSoloed == isSoloed() && ! exclusive)
         return;
 
-    soloed = shouldBeSoloed;
+    soloed.store (shouldBeSoloed, std::memory_order_relaxed);
     stateChanged();
 }
 
@@ -75,8 +75,8 @@ MuteSoloSet* MuteSoloItem::getMuteSoloSet() const
 
 void MuteSoloItem::writeMuteSoloAttributes (juce::XmlElement& element)
 {
-    element.setAttribute ("muted", muted ? "1" : "0");
-    element.setAttribute ("soloed", soloed ? "1" : "0");
+    element.setAttribute ("muted", isMuted() ? "1" : "0");
+    element.setAttribute ("soloed", isSoloed() ? "1" : "0");
 }
 
 void MuteSoloItem::readMuteSoloAttributes (const juce::XmlElement& element)
@@ -85,9 +85,9 @@ void MuteSoloItem::readMuteSoloAttributes (const juce::XmlElement& element)
 
     const bool newMuted = element.getBoolAttribute ("muted", false);
 
-    if (newMuted != muted)
+    if (newMuted != isMuted())
     {
-        muted = newMuted;
+        muted.store (newMuted, std::memory_order_relaxed);
         stateChanged();
     }
 }

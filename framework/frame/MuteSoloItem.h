@@ -1,12 +1,16 @@
 #pragma once
 
 #include "XmlAble.h"
+#include <atomic>
 
 class MuteSoloSet;
 
 /** Muted and soloed flags with a derived audible flag. An item may belong to one
     MuteSoloSet, which decides the audible flags of all its members; without a set the item
-    stays audible. The flags are written as "muted" and "soloed". */
+    stays audible. The flags are written as "muted" and "soloed".
+
+    The flags change on the message thread (under the edit lock of whoever flips them) and
+    may be read on any thread at any time, an audio thread included: each is an atomic. */
 class MuteSoloItem : public virtual XmlAble,
                      public virtual juce::ChangeBroadcaster
 {
@@ -22,14 +26,18 @@ public:
     /** Called by the set on each member after an update. */
     virtual void muteSoloChanged()                       {}
 
-    bool isMuted() const noexcept                        { return muted; }
-    bool isSoloed() const noexcept                       { return soloed; }
+    bool isMuted() const noexcept                        { return muted.load (std::memory_order_relaxed); }
+    bool isSoloed() const noexcept                       { return soloed.load (std::memory_order_relaxed); }
 
     /** The audible flag, as the item's set last decided it (true without a set). */
-    bool isAudible() const noexcept                      { return audible; }
+    bool isAudible() const noexcept                      { return audible.load (std::memory_order_relaxed); }
+
+    /** The muted flag itself, for a reader that must not touch the rest of the item (an
+        audio thread that may meet the item while it is being deleted elsewhere). */
+    const std::atomic<bool>& getMutedFlag() const noexcept   { return muted; }
 
     /** Written by the owning set. */
-    void setAudible (bool shouldBeAudible) noexcept      { audible = shouldBeAudible; }
+    void setAudible (bool shouldBeAudible) noexcept      { audible.store (shouldBeAudible, std::memory_order_relaxed); }
 
     /** Stores a changed flag, then stateChanged. */
     void setMuted (bool shouldBeMuted);
@@ -59,9 +67,11 @@ protected:
     void readMuteSoloAttributes (const juce::XmlElement& element);
 
 private:
-    bool muted = false;
-    bool soloed = false;
-    bool audible = true;
+    std::atomic<bool> muted { false };
+    std::atomic<bool> soloed { false };
+    std::atomic<bool> audible { true };
+
+    static_assert (std::atomic<bool>::is_always_lock_free, "the audio thread reads the flags");
     juce::WeakReference<MuteSoloSet> set;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MuteSoloItem)

@@ -2,24 +2,15 @@
 #include "ParameterSlider.h"
 #include "Parameter.h"
 #include "DocTool.h"
-#include "SVGIcon.h"
 #include "TarrowLook.h"
 
 namespace
 {
     constexpr int presetUnitSize = 30;
-
-    juce::Font smallFont()   { return juce::Font (12.0f); }
-
-    juce::Path iconPath (const juce::String& name)
-    {
-        return ::getSpritePath (SVGIcon::getInstance(), name);
-    }
 }
 
 ParameterAnalyzer::ParameterAnalyzer (Parameter* p)
 {
-    setIcon ("star");
     setParameter (p);
 
     iconButton.setInterceptsMouseClicks (false, false);
@@ -36,12 +27,6 @@ ParameterAnalyzer::ParameterAnalyzer (Parameter* p)
 
 ParameterAnalyzer::~ParameterAnalyzer() = default;
 
-void ParameterAnalyzer::setIcon (const juce::String& name)
-{
-    iconName = name;
-    iconButton.setShape (iconPath (name), false, true, true);
-}
-
 void ParameterAnalyzer::setParameter (Parameter* p)
 {
     parameter = p;
@@ -55,19 +40,24 @@ void ParameterAnalyzer::setParameter (Parameter* p)
         addAndMakeVisible (*slider);
 
     const auto parameterIcon = p->getIconName();
-    setIcon (parameterIcon.isNotEmpty() ? parameterIcon : juce::String ("start"));
+    iconButton.setIcon (parameterIcon.isNotEmpty() ? parameterIcon : juce::String ("start"));
 
     const auto key = p->getHelpKey();
     titleLabel.setText (getHelpTitle (key), juce::dontSendNotification);
 
     description = p->getDescription();
+
+    if (description.isEmpty())
+        description = DocTool::getInstance()->getHelpText (key).trim();
+
     fitDescription();
     resized();
 }
 
 void ParameterAnalyzer::fitDescription()
 {
-    const int needed = (int) std::ceil (smallFont().getStringWidthFloat (description));
+    const auto font = TarrowLook::getInstance()->getScaledFont (0.0f);
+    const int needed = (int) std::ceil (font.getStringWidthFloat (description));
     descriptionLabel.setText (needed > descriptionLabel.getWidth() ? juce::String ("...") : description,
                               juce::dontSendNotification);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <JuceHeader.h>
+#include "IconButton.h"
 
 class Parameter;
 class ParameterSlider;
@@ -11,7 +12,8 @@ class ParameterSlider;
 
     A row at most two units high is laid out in one line: icon, title, description and the
     slider; a taller one shows icon, title and slider and leaves no room for the
-    description. A description too wide for its place shows as "...".
+    description. The description is the parameter's own, or its help text when it has none;
+    one too wide for its place shows as "...".
 */
 class ParameterAnalyzer : public juce::Component
 {
@@ -29,20 +31,18 @@ public:
     ParameterSlider* getSlider() const noexcept          { return slider.get(); }
 
     /** The icon name the row's icon button was given. */
-    const juce::String& getIconName() const noexcept     { return iconName; }
+    const juce::String& getIconName() const noexcept     { return iconButton.getIconName(); }
 
-    juce::Button& getIconButton() noexcept               { return iconButton; }
+    IconButton& getIconButton() noexcept                 { return iconButton; }
     juce::Label& getTitleLabel() noexcept                { return titleLabel; }
     juce::Label& getDescriptionLabel() noexcept          { return descriptionLabel; }
 
     void resized() override;
 
 private:
-    void setIcon (const juce::String& name);
     void fitDescription();
 
-    juce::ShapeButton iconButton { "star", juce::Colours::white, juce::Colours::grey, juce::Colours::black };
-    juce::String iconName;
+    IconButton iconButton { "star" };
     juce::Label titleLabel, descriptionLabel;
     juce::WeakReference<Parameter> parameter;
     std::unique_ptr<ParameterSlider> slider;

@@ -266,12 +266,41 @@ void PresetListGUI::showSnapshotMenu (bool deleteMode)
 {
     juce::Component::SafePointer<PresetListGUI> self (this);
 
+    // The answer may come after the snapshots changed (one taken, deleted or renumbered
+    // meanwhile): it acts on the snapshot that was shown under the chosen number, wherever
+    // that one stands by then, or on none when it is gone.
+    juce::Array<juce::WeakReference<NamableObject>> shown;
+
+    if (auto* l = list.get())
+        for (int i = 0; i < l->getNumSnapshots(); ++i)
+            shown.add (const_cast<Preset*> (l->getSnapshot (i)));
+
     DialogService::getCurrent().showMenu (buildSnapshotMenu (deleteMode),
                                           juce::PopupMenu::Options().withMousePosition(),
-                                          [self, deleteMode] (int result)
+                                          [self, shown, deleteMode] (int result)
                                           {
-                                              if (auto* bar = self.getComponent())
+                                              auto* bar = self.getComponent();
+
+                                              if (bar == nullptr || result <= 0)
+                                                  return;
+
+                                              if (result == clearSnapshotsId)
+                                              {
                                                   bar->handleSnapshotMenuResult (result, deleteMode);
+                                                  return;
+                                              }
+
+                                              auto* l = bar->list.get();
+                                              auto* chosen = juce::isPositiveAndNotGreaterThan (result, shown.size())
+                                                                 ? shown.getReference (result - 1).get() : nullptr;
+
+                                              if (l == nullptr || chosen == nullptr)
+                                                  return;
+
+                                              const int index = l->indexOfSnapshot (dynamic_cast<Preset*> (chosen));
+
+                                              if (index >= 0)
+                                                  bar->handleSnapshotMenuResult (index + 1, deleteMode);
                                           });
 }
 
@@ -288,7 +317,7 @@ void PresetListGUI::handleSnapshotMenuResult (int id, bool deleteMode)
         return;
     }
 
-    // The answer may come after the snapshots changed: an id past the last one does nothing.
+    // An id past the last snapshot does nothing.
     if (id > l->getNumSnapshots())
         return;
 

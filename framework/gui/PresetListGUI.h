@@ -52,9 +52,11 @@ public:
         "delete" (deleteMode) or "snapshot"; then a separator and clearSnapshotsId "clear". */
     juce::PopupMenu buildSnapshotMenu (bool deleteMode) const;
 
-    /** What a choice of the snapshot menu does: clearSnapshotsId deletes every snapshot;
-        another snapshot number deletes that snapshot (deleteMode) or recalls it in a new
-        transaction "load snapshot"; 0 (dismissed) and unknown ids do nothing. */
+    /** What a choice of the snapshot menu does, for the snapshots as they are now:
+        clearSnapshotsId deletes every snapshot; another snapshot number deletes that snapshot
+        (deleteMode) or recalls it in a new transaction "load snapshot"; 0 (dismissed) and
+        unknown ids do nothing. The menu itself hands over the number that the chosen
+        snapshot has when the answer comes (none when it is gone). */
     void handleSnapshotMenuResult (int id, bool deleteMode);
 
     //==============================================================================

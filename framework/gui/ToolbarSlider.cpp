@@ -4,7 +4,8 @@
 #include "Parameter.h"
 
 ToolbarSlider::ToolbarSlider (Parameter* p, const juce::String& captionText)
-    : ParameterSlider (p, captionText, false)
+    : ParameterSlider (p, captionText, false),
+      GrandelDragAndDropTarget (this)
 {
 }
 

@@ -56,8 +56,22 @@ namespace testing_support
             menuAnswers.pop_front();
         }
 
-        if (onResult != nullptr)
+        if (onResult == nullptr)
+            return;
+
+        if (holdMenuAnswers)
+            heldMenuAnswers.push_back ([onResult, answer] { onResult (answer); });
+        else
             onResult (answer);
+    }
+
+    void ScriptedDialogs::answerHeldMenus()
+    {
+        auto answers = std::move (heldMenuAnswers);
+        heldMenuAnswers.clear();
+
+        for (auto& answer : answers)
+            answer();
     }
 
     void ScriptedDialogs::askOkCancel (const juce::String& title, const juce::String&, juce::Component*,

@@ -45,6 +45,14 @@ namespace testing_support
         ~ScriptedDialogs() override;
 
         std::deque<int> menuAnswers;
+
+        /** When set, a menu's answer is kept until answerHeldMenus, as a real menu answers
+            later, after whatever happened while it was open. */
+        bool holdMenuAnswers = false;
+        std::vector<std::function<void()>> heldMenuAnswers;
+
+        /** Delivers the kept answers, oldest first. */
+        void answerHeldMenus();
         std::deque<bool> okCancelAnswers;
         std::deque<juce::String> textAnswers;      // a void string means cancel
         std::deque<juce::Array<juce::File>> fileAnswers;

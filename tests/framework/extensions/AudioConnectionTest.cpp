@@ -147,17 +147,60 @@ TEST (AudioConnection, ItsMeterIsFedWithoutAllocatingAndTheTransferLeavesItAlone
     EXPECT_TRUE (meter.getLevels().isEmpty());
     EXPECT_EQ (meter.getLevelBuffer().count(), 0);
 
-    // Whoever shows the meter sizes its storage on the message thread...
+    // Whoever shows the meter sizes its storage on the message thread and marks it with
+    // values no signal of the test has.
+    constexpr float mark = -123.0f;
     meter.getLevels().resize (2);
     meter.getPeaks().resize (2);
     meter.getLevelBuffer().setCount (blockLength);
+
+    for (int ch = 0; ch < 2; ++ch)
+        meter.getLevels().set (ch, mark), meter.getPeaks().set (ch, mark);
+
+    for (int s = 0; s < blockLength; ++s)
+        meter.getLevelBuffer()[s] = { { (double) mark, (double) mark } };
+
+    const auto* levels = meter.getLevels().begin();
+    const auto* peaks = meter.getPeaks().begin();
+    const auto* frames = meter.getLevelBuffer().data();
     renderBlock ({ &a, &x });     // the first block sizes the engine's own buffers
 
-    // ...so that a block carried and metered on the audio thread allocates nothing.
+    // Blocks carried on the audio thread leave every part of the meter as it was: values,
+    // sizes and storage (so that its owner's writes there never allocate).
+    for (int block = 0; block < 2; ++block)
+    {
+        std::size_t allocations = 0;
+        {
+            testing_support::ScopedAllocationCount count;
+            renderBlock ({ &a, &x });
+            allocations = count.count();
+        }
+
+        EXPECT_EQ (allocations, 0u);
+        ASSERT_EQ (meter.getLevels().size(), 2);
+        ASSERT_EQ (meter.getPeaks().size(), 2);
+        ASSERT_EQ (meter.getLevelBuffer().count(), blockLength);
+        EXPECT_EQ (meter.getLevels().begin(), levels);
+        EXPECT_EQ (meter.getPeaks().begin(), peaks);
+        EXPECT_EQ (meter.getLevelBuffer().data(), frames);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (meter.getLevels()[ch], mark) << "block " << block;
+            EXPECT_EQ (meter.getPeaks()[ch], mark) << "block " << block;
+        }
+
+        for (int s = 0; s < blockLength; ++s)
+        {
+            EXPECT_EQ (meter.getLevelBuffer()[s].lane[0], (double) mark) << "block " << block;
+            EXPECT_EQ (meter.getLevelBuffer()[s].lane[1], (double) mark) << "block " << block;
+        }
+    }
+
+    // The owner feeds it on the audio thread from what the block carried, allocating nothing.
     std::size_t allocations = 0;
     {
         testing_support::ScopedAllocationCount count;
-        renderBlock ({ &a, &x });
 
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -170,13 +213,11 @@ TEST (AudioConnection, ItsMeterIsFedWithoutAllocatingAndTheTransferLeavesItAlone
 
         allocations = count.count();
     }
-    EXPECT_EQ (allocations, 0u);
-    EXPECT_EQ (meter.getLevels()[0], SignalNode::value (0, 1, blockLength - 1));
-    EXPECT_EQ (meter.getLevelBuffer()[2].lane[1], (double) SignalNode::value (0, 1, 2));
 
-    // The transfer itself never writes the meter.
-    renderBlock ({ &a, &x });
-    EXPECT_EQ (meter.getLevels()[0], SignalNode::value (0, 1, blockLength - 1));
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (meter.getLevels()[0], SignalNode::value (0, 2, blockLength - 1));
+    EXPECT_EQ (meter.getPeaks()[1], SignalNode::value (1, 2, blockLength - 1));
+    EXPECT_EQ (meter.getLevelBuffer()[2].lane[1], (double) SignalNode::value (0, 2, 2));
 }
 
 TEST (AudioConnectionTransfer, AWriterMixingIntoABorrowedChannelLeavesTheLendersSamplesAlone)
@@ -326,6 +367,41 @@ TEST (AudioConnection, PanAndVolumeEndInTheChannelFactors)
     EXPECT_FLOAT_EQ (c.getLeftFactor().getEffectiveFactor(), 0.5f);
     master.setOn (false);
     EXPECT_FLOAT_EQ (c.getLeftFactor().getEffectiveFactor(), 1.0f);
+}
+
+TEST (FactorChain, RefusesALinkThatWouldCloseACycle)
+{
+    // a -> b -> c (a on top) and a -> c directly: a diamond is fine; a link from below to
+    // above, or to itself, would make a recomputation run for ever and is refused.
+    FactorChain a (2.0f), b (3.0f), c (5.0f), other (7.0f);
+    EXPECT_TRUE (b.addParent (&a));
+    EXPECT_TRUE (c.addParent (&b));
+    EXPECT_TRUE (c.addParent (&a));
+    EXPECT_FLOAT_EQ (c.getEffectiveFactor(), 5.0f * 6.0f * 2.0f);
+
+    struct Case { FactorChain* child; FactorChain* parent; bool accepted; };
+    const Case cases[] = {
+        { &a, &c, false },      // c lies below a
+        { &a, &b, false },
+        { &b, &c, false },
+        { &b, &b, false },      // itself
+        { &c, &b, false },      // linked already
+        { &a, nullptr, false },
+        { &a, &other, true },   // a new chain above the top
+    };
+
+    for (const auto& k : cases)
+    {
+        const auto parentsBefore = k.child->getParents();
+        EXPECT_EQ (k.child->addParent (k.parent), k.accepted);
+
+        if (! k.accepted)
+            EXPECT_EQ (k.child->getParents(), parentsBefore);
+    }
+
+    EXPECT_FLOAT_EQ (c.getEffectiveFactor(), 5.0f * (3.0f * 2.0f * 7.0f) * (2.0f * 7.0f));
+    other.setFactor (1.0f);
+    EXPECT_FLOAT_EQ (c.getEffectiveFactor(), 5.0f * 6.0f * 2.0f);
 }
 
 TEST (AudioConnection, WritesItsElementInOrderAndReadsItBack)

@@ -181,6 +181,53 @@ TEST (AudioGroup, RoundTripKeepsTransportNodesAndConnectionsInOrderWithTheirSett
     EXPECT_TRUE (third.getConnections().isEmpty());
 }
 
+TEST (AudioGroup, ReadingAgainInPlaceLeavesExactlyTheConnectionsRead)
+{
+    // A restore, an undo or a preset reads a group's element into the group that wrote it:
+    // the connections read replace the ones there were, however often that happens.
+    for (bool nodesOnly : { false, true })
+    {
+        SCOPED_TRACE (nodesOnly ? "nodes only" : "nodes made anew");
+        AudioRoutingWeb web;
+        AudioGroup group;
+        group.setRenderWeb (&web);
+        auto* in = addTransport (group.getFirstNodeList(), "in");
+        auto* out = addTransport (group.getSecondNodeList(), "out");
+        auto* c = dynamic_cast<AudioConnection*> (group.createConnection (in->getOutputPort(), out->getInputPort(), 0));
+        ASSERT_NE (c, nullptr);
+        c->setVolume (0.75f);
+
+        juce::XmlElement parent ("parent");
+        group.addToParentXml (parent, 0);
+        const auto written = parent.getChildByName ("audiogroup")->getChildByName ("audioconnections")->toString();
+
+        group.setRestoreNodesOnly (nodesOnly);
+
+        for (int read = 1; read <= 3; ++read)
+        {
+            group.restoreFromParentXml (parent, 0, nullptr);
+
+            const auto& connections = group.getConnections();
+            ASSERT_EQ (connections.size(), 1) << "read " << read;
+            EXPECT_TRUE (connections[0]->carriesAudio()) << "read " << read;
+            EXPECT_EQ (connections[0]->getVolume(), 0.75f);
+
+            auto* source = group.getFirstNodeList().getNode (0)->getOutputPort();
+            auto* target = group.getSecondNodeList().getNode (0)->getInputPort();
+            EXPECT_EQ (connections[0]->getSourcePort(), source);
+            EXPECT_EQ (connections[0]->getTargetPort(), target);
+            EXPECT_EQ (source->getNumConnections(), 1) << "read " << read;
+            EXPECT_EQ (target->getNumConnections(), 1) << "read " << read;
+
+            // Written back, the state is the one read.
+            juce::XmlElement again ("parent");
+            group.addToParentXml (again, 0);
+            EXPECT_EQ (again.getChildByName ("audiogroup")->getChildByName ("audioconnections")->toString(), written)
+                << "read " << read;
+        }
+    }
+}
+
 TEST (AudioGroup, RestoringNodesOnlyReadsIntoTheNodesThereAre)
 {
     AudioGroup group;

@@ -29,13 +29,11 @@ namespace chain_editor_testing
         bool runsModulated;
     };
 
-    /** A chain of named test effects. (The chain lives on the heap: g++ 12 at -O3 turned a
-        call through the chain's virtual bases into unreachable code when the chain was a
-        member of the object being constructed.) */
+    /** A chain of named test effects, held by value and named as it is made. */
     struct TestChain
     {
         explicit TestChain (int n, bool modulated = false)
-            : owned (std::make_unique<MultiFXChain> (modulated)), chain (*owned)
+            : chain (modulated)
         {
             chain.setName ("chain");
             for (int i = 0; i < n; ++i)
@@ -72,7 +70,6 @@ namespace chain_editor_testing
 
         juce::String describe()                               { return describe (chain); }
 
-        std::unique_ptr<MultiFXChain> owned;
-        MultiFXChain& chain;
+        MultiFXChain chain;
     };
 }

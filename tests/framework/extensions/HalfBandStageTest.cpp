@@ -21,11 +21,30 @@ namespace
         return r;
     }
 
-    /** The half-band low-pass 1/2 (A(z^2) + z^-1 B(z^2)) at f, a fraction of the high rate. */
-    double halfBand (double f)
+    /** The half-band low-pass 1/2 (A(z^2) + z^-1 B(z^2)) of the chains a and b at f, a
+        fraction of the high rate. */
+    std::complex<double> halfBandOf (const double* a, const double* b, double f)
     {
         const auto z = std::exp (std::complex<double> (0.0, 2.0 * pi * f));
-        return std::abs (0.5 * (chain (coefficientsA, z * z) + chain (coefficientsB, z * z) / z));
+        return 0.5 * (chain (a, z * z) + chain (b, z * z) / z);
+    }
+
+    double halfBand (double f)
+    {
+        return std::abs (halfBandOf (coefficientsA, coefficientsB, f));
+    }
+
+    /** The group delay (high-rate frames) of the chains' low-pass at f, from the slope of its
+        phase. */
+    double groupDelayOf (const double* a, const double* b, double f)
+    {
+        const double h = 1.0e-6;
+        double d = std::arg (halfBandOf (a, b, f + h)) - std::arg (halfBandOf (a, b, f - h));
+
+        while (d > pi)   d -= 2.0 * pi;
+        while (d < -pi)  d += 2.0 * pi;
+
+        return -d / (2.0 * pi * 2.0 * h);
     }
 
     /** Impulse response of the up stage from rest, n high-rate frames (both lanes alike). */
@@ -54,10 +73,36 @@ namespace
 //==============================================================================
 TEST (HalfBandStage, CoefficientsAreTheDesignedOnes)
 {
-    for (int i = 0; i < 5; ++i)
+    // The stage's own table, judged by the low-pass it makes: a flat pass band, the half-power
+    // point at a quarter of the high rate, the stop band and the group delay.
+    const auto* a = HalfBandStage::chainA;
+    const auto* b = HalfBandStage::chainB;
+    double ripple = 0.0, stopBand = -1000.0;
+
+    for (int i = 0; i <= 4800; ++i)
+        ripple = std::max (ripple, std::abs (1.0 - std::abs (halfBandOf (a, b, 0.24 * i / 4800.0))));
+
+    for (int i = 0; i <= 4900; ++i)
+        stopBand = std::max (stopBand, toDb (std::abs (halfBandOf (a, b, 0.255 + 0.245 * i / 4900.0))));
+
+    EXPECT_LE (ripple, 1.2125e-9);
+    EXPECT_LE (stopBand, -86.15);
+    EXPECT_NEAR (toDb (std::abs (halfBandOf (a, b, 0.25))), -3.0103, 0.0005);
+
+    // About 3.34 high-rate frames near DC, growing through the pass band towards its edge.
+    struct Delay { double f, frames, tolerance; };
+
+    for (auto d : { Delay { 0.0001, 3.3364, 0.0005 }, Delay { 0.05, 3.5046, 0.0005 },
+                    Delay { 0.1, 4.1054, 0.0005 }, Delay { 0.2, 10.356, 0.002 } })
+        EXPECT_NEAR (groupDelayOf (a, b, d.f), d.frames, d.tolerance) << d.f;
+
+    double previous = 0.0;
+
+    for (int i = 0; i <= 230; ++i)
     {
-        EXPECT_EQ (HalfBandStage::chainA[i], coefficientsA[i]);
-        EXPECT_EQ (HalfBandStage::chainB[i], coefficientsB[i]);
+        const double delay = groupDelayOf (a, b, 0.001 * i);
+        EXPECT_GE (delay, previous - 1.0e-6) << 0.001 * i;
+        previous = delay;
     }
 }
 

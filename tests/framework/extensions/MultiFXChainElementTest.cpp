@@ -4,6 +4,7 @@
 #include "StereoAmp.h"
 #include "AllocationCounter.h"
 #include "framework/core/ModulationTestSupport.h"
+#include "MorvHistory.h"
 #include <functional>
 #include <vector>
 #include <thread>
@@ -251,10 +252,70 @@ TEST (MultiFXChainElement, EveryPathFillsTheValuesBeforeTheKernel)
     amp.processStereo (stereo, nullptr);
     check (33, 0.5, "stereo");
 
-    // The modulated path starts from the records alone (1 for a scaling target).
+    // The modulated path fills the values as every other path does.
     stereo.numSamples = 21;
     amp.processModulated (stereo);
-    check (21, 1.0, "modulated");
+    check (21, 0.5, "modulated");
+}
+
+TEST (StereoAmp, EveryPathGivesTheSameOutputForTheSameParameters)
+{
+    // L = R = 1 in, at the host rate (no oversampling filter in the way): the frames path,
+    // the buffer path and both two-channel float paths hand out the same frame.
+    struct Case { double volume, pan, mid, side, left, right; };
+    const Case cases[] = {
+        { 0.0,      0.0,  1.0, 1.0, 1.0, 1.0 },     // a default amplifier passes the signal
+        { -6.0206,  0.0,  1.0, 1.0, 0.5, 0.5 },
+        { 0.0,      0.5,  1.0, 1.0, 0.5, 1.5 },
+        { 0.0,     -1.0,  0.5, 1.0, 1.0, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        StereoAmp amp;
+        amp.getOversampler().setRatio (0.0);
+        prepared (amp, 48000.0, 64);
+        amp.getVolumeParameter().setValue (c.volume, nullptr);
+        amp.getPanParameter().setValue (c.pan, nullptr);
+        amp.getMidGainParameter().setValue (c.mid, nullptr);
+        amp.getSideGainParameter().setValue (c.side, nullptr);
+
+        FrameBlock frames;
+        frames.setCount (16);
+
+        for (int k = 0; k < 16; ++k)
+            frames[k].lane[0] = frames[k].lane[1] = 1.0;
+
+        amp.processOversampled (frames);
+
+        juce::AudioBuffer<float> buffer (2, 16);
+        buffer.clear();
+
+        for (int k = 0; k < 16; ++k)
+            buffer.setSample (0, k, 1.0f), buffer.setSample (1, k, 1.0f);
+
+        amp.process (buffer);
+
+        std::vector<float> l1 (16, 1.0f), r1 (16, 1.0f), l2 (16, 1.0f), r2 (16, 1.0f);
+        MultiFXChainElement::StereoFloatBlock stereo { 16, { l1.data(), r1.data() } };
+        amp.processStereo (stereo, nullptr);
+        MultiFXChainElement::StereoFloatBlock modulated { 16, { l2.data(), r2.data() } };
+        amp.processModulated (modulated);
+
+        const auto trace = juce::String (c.volume) + " dB, pan " + juce::String (c.pan);
+
+        for (int k : { 0, 15 })
+        {
+            EXPECT_NEAR (frames[k].lane[1], c.left, 1.0e-4) << trace;
+            EXPECT_NEAR (frames[k].lane[0], c.right, 1.0e-4) << trace;
+            EXPECT_NEAR (buffer.getSample (0, k), c.left, 1.0e-4) << trace << " (buffer)";
+            EXPECT_NEAR (buffer.getSample (1, k), c.right, 1.0e-4) << trace << " (buffer)";
+            EXPECT_NEAR (l1[(size_t) k], c.left, 1.0e-4) << trace << " (stereo)";
+            EXPECT_NEAR (r1[(size_t) k], c.right, 1.0e-4) << trace << " (stereo)";
+            EXPECT_NEAR (l2[(size_t) k], c.left, 1.0e-4) << trace << " (modulated)";
+            EXPECT_NEAR (r2[(size_t) k], c.right, 1.0e-4) << trace << " (modulated)";
+        }
+    }
 }
 
 TEST (MultiFXChainElement, StereoAmpPannedRightThroughTheElement)
@@ -658,4 +719,303 @@ TEST (MultiFXChainElement, LinksChangeWhileTheChainProcesses)
     EXPECT_GE (blocks.load(), 120);
     EXPECT_EQ (allocations.load(), 0u);
     chain.deleteAllItemsSilently();
+}
+
+//==============================================================================
+namespace
+{
+    /** A thread that renders a chain's active elements block after block (under the chain's
+        lock, as a product's audio thread does) until it is destroyed. */
+    struct ChainRenderer
+    {
+        explicit ChainRenderer (MultiFXChain& c, int blockSize = 256)
+            : chain (c), thread ([this, blockSize] { run (blockSize); })
+        {
+            waitForBlocks (2);
+        }
+
+        ~ChainRenderer()
+        {
+            running = false;
+            thread.join();
+        }
+
+        /** Waits until n more blocks were rendered (the machine may be busy: no fixed time). */
+        void waitForBlocks (int n)
+        {
+            const int target = blocks + n;
+
+            for (int spin = 0; blocks < target && spin < 200000; ++spin)
+                std::this_thread::sleep_for (std::chrono::microseconds (50));
+
+            EXPECT_GE (blocks.load(), target) << "the chain stopped rendering";
+        }
+
+        void run (int blockSize)
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+
+            while (running)
+            {
+                for (int k = 0; k < blockSize; ++k)
+                    buffer.setSample (0, k, 0.5f), buffer.setSample (1, k, -0.5f);
+
+                {
+                    const juce::ScopedLock sl (chain.getLock());
+
+                    for (auto* e : chain.getActiveItems())
+                        e->process (buffer);
+                }
+
+                ++blocks;
+            }
+        }
+
+        MultiFXChain& chain;
+        std::atomic<bool> running { true };
+        std::atomic<int> blocks { 0 };
+        std::thread thread;
+    };
+
+    /** The values of a target after one block of a prepared element at the host rate. */
+    double valueAfterABlock (MultiFXChainElement& e, Parameter& p, int frames = 64)
+    {
+        auto block = ramp (frames);
+        e.processOversampled (block);
+        const auto& values = p.getModulationBuffer();
+        return values.count > 0 ? values.data[values.count - 1] : -1000.0;
+    }
+}
+
+TEST (MultiFXChainElement, TheDelayLineHoldsTheLastInputWhileTheDryLevelIsZero)
+{
+    // Latency 4, dry only: while the dry level is 0 the line goes on taking the input, so
+    // when the level comes back the first dry frames are the four before the block.
+    ProbeElement e;
+    prepared (e);
+    e.latency = 4;
+    e.getWetLevel().setValue (0.0, nullptr);
+    e.getDryLevel().setValue (1.0, nullptr);
+
+    auto first = ramp (8);                       // 1 ... 8
+    e.processOversampled (first);
+    const double expectedFirst[] = { 0, 0, 0, 0, 1, 2, 3, 4 };
+
+    for (int k = 0; k < 8; ++k)
+        EXPECT_DOUBLE_EQ (first[k].lane[1], expectedFirst[k]) << k;
+
+    e.getDryLevel().setValue (0.0, nullptr);
+    auto silent = ramp (92, 8);                  // 9 ... 100, nothing of it heard
+    e.processOversampled (silent);
+
+    for (int k = 0; k < 92; ++k)
+        ASSERT_EQ (silent[k].lane[1], 0.0) << k;
+
+    e.getDryLevel().setValue (0.5, nullptr);
+    auto back = ramp (8, 100);                   // 101 ... 108
+    e.processOversampled (back);
+
+    for (int k = 0; k < 8; ++k)
+    {
+        EXPECT_DOUBLE_EQ (back[k].lane[1], 0.5 * (97.0 + k)) << k;
+        EXPECT_DOUBLE_EQ (back[k].lane[0], -0.5 * (97.0 + k)) << k;
+    }
+
+    // Without a latency nothing is delayed, and a latency that comes back starts silent.
+    e.latency = 0;
+    e.getDryLevel().setValue (0.0, nullptr);
+    auto plain = ramp (8, 200);
+    e.processOversampled (plain);
+    e.latency = 2;
+    e.getDryLevel().setValue (1.0, nullptr);
+    auto again = ramp (4, 300);
+    e.processOversampled (again);
+    const double expectedAgain[] = { 0, 0, 301, 302 };
+
+    for (int k = 0; k < 4; ++k)
+        EXPECT_DOUBLE_EQ (again[k].lane[1], expectedAgain[k]) << k;
+}
+
+TEST (MultiFXChainElement, ALaggedLinkReachesTheValueOfAnUnlaggedOne)
+{
+    // pan 0.5, depth 0.5, source 0.8: 0.5 + 0.5 x 0.8 = 0.9 summed, 0.5 x 0.8 x 0.5 +
+    // 0.5 x (1 - 0.5) = 0.45 scaled. A lag smooths the way there, and gets there.
+    using namespace modulation_testing;
+
+    struct Case { bool summing; double lag, expected; };
+    const Case cases[] = { { true, 0.0, 0.9 }, { true, 0.1, 0.9 }, { false, 0.0, 0.45 }, { false, 0.1, 0.45 },
+                           { true, 1.0, 0.9 }, { false, 1.0, 0.45 } };
+
+    for (const auto& c : cases)
+    {
+        const auto trace = juce::String (c.summing ? "summing" : "scaling") + ", lag " + juce::String (c.lag);
+        FakeProvider provider;
+        FakeSourceList sources;
+        auto* source = sources.addSource();
+
+        StereoAmp amp;
+        amp.getOversampler().setRatio (0.0);
+        auto& pan = amp.getPanParameter();
+        pan.setProvider (&provider, { &sources }, {});
+        pan.setModulationKind (false, c.summing, 1.0f);
+        pan.setValue (0.5, nullptr);
+
+        source->prepareToPlay (48000.0, 64);
+        auto* link = pan.connect (source, 0, nullptr);
+        ASSERT_NE (link, nullptr);
+        link->getDepthParameter().setValue (0.5, nullptr);
+        link->getLag().getLagParameter().setValue (c.lag, nullptr);
+        link->prepareToPlay (48000.0, 64);
+        amp.prepareToPlay (48000.0, 64);
+        ASSERT_TRUE (link->isBound()) << trace;
+        EXPECT_EQ (link->usesOwnBlock(), c.lag > 0.0) << trace;
+
+        // A block with the source at 0, then it steps to 0.8.
+        const double resting = valueAfterABlock (amp, pan);
+        EXPECT_NEAR (resting, c.summing ? 0.5 : 0.25, 1.0e-9) << trace;
+
+        auto& mono = source->getMonoBlock();
+        juce::FloatVectorOperations::fill (mono.data, 0.8, mono.count);
+
+        auto block = ramp (64);
+        amp.processOversampled (block);
+        const auto& values = pan.getModulationBuffer();
+        ASSERT_EQ (values.count, 64) << trace;
+
+        if (c.lag > 0.0)
+            EXPECT_LT (values.data[0], c.expected - 1.0e-3) << trace << ": the step is smoothed";
+        else
+            EXPECT_NEAR (values.data[0], c.expected, 1.0e-9) << trace;
+
+        for (int k = 1; k < 64; ++k)
+            ASSERT_GE (values.data[k], values.data[k - 1] - 1.0e-12) << trace << " at " << k;
+
+        // Settled: the same value as without a lag.
+        double settled = 0.0;
+
+        for (int b = 0; b < 8; ++b)
+            settled = valueAfterABlock (amp, pan);
+
+        EXPECT_NEAR (settled, c.expected, 1.0e-9) << trace;
+        pan.removeAllModulations (nullptr);
+    }
+}
+
+TEST (MultiFXChainElement, MuteAndSoloFlipWhileTheChainRenders)
+{
+    // The flags of elements, sources and links change on the message thread (under the edit
+    // lock, which the chain's block does not take) while a thread renders the chain and reads
+    // them: a ThreadSanitizer build sees every access.
+    using namespace modulation_testing;
+    FakeProvider provider;
+    FakeSourceList sources;
+    auto* source = sources.addSource();
+    source->prepareToPlay (48000.0, 256);
+
+    MultiFXChain chain;
+    chain.prepareToPlay (48000.0, 256);
+    auto* amp = new StereoAmp();
+    auto* other = new StereoAmp();
+    amp->setOwnerList (&chain, -1, nullptr);
+    other->setOwnerList (&chain, -1, nullptr);
+
+    auto& pan = amp->getPanParameter();
+    pan.setProvider (&provider, { &sources }, {});
+    auto* link = pan.connect (source, 0, nullptr);
+    ASSERT_NE (link, nullptr);
+    link->prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (link->isBound());
+
+    ChainRenderer renderer (chain);
+    juce::CriticalSection editLock;
+
+    for (int i = 0; i < 200; ++i)
+    {
+        {
+            const juce::ScopedLock sl (editLock);
+            source->setMuted (i % 2 == 0);
+            source->setSoloed (i % 3 == 0);
+            link->setMuted (i % 5 == 0);
+            link->setSoloed (i % 7 == 0);
+            other->setSoloed (i % 4 == 0);
+            amp->setMuted (i % 6 == 1);
+        }
+
+        if (i % 20 == 0)
+            renderer.waitForBlocks (1);
+    }
+
+    renderer.waitForBlocks (2);
+    EXPECT_EQ (link->isBound(), link->isUsable());
+    pan.removeAllModulations (nullptr);
+}
+
+TEST (MultiFXChainElement, SourcesDeletedOrPreparedWhileTheChainRendersHandNothingFreedOut)
+{
+    // While a thread renders the chain, the message thread prepares a source and a link
+    // again at other block sizes (their blocks move), deletes a source while its link is
+    // bound, and takes a source through the trash and back. Links leave their targets'
+    // arrays first; an AddressSanitizer or ThreadSanitizer build sees any block read after
+    // it moved or any source met while it goes.
+    using namespace modulation_testing;
+    FakeProvider provider;
+    FakeSourceList sources;
+    MorvHistory history;
+
+    MultiFXChain chain;
+    chain.prepareToPlay (48000.0, 256);
+    auto* amp = new StereoAmp();
+    amp->setOwnerList (&chain, -1, nullptr);
+    auto& pan = amp->getPanParameter();
+    pan.setProvider (&provider, { &sources }, {});
+    pan.setModulationKind (false, true, 1.0f);
+
+    ChainRenderer renderer (chain);
+
+    for (int i = 0; i < 40; ++i)
+    {
+        auto* source = sources.addSource();
+        source->setNeedsOwnBuffer (i % 2 == 1);
+        source->prepareToPlay (48000.0, 256);
+
+        auto* link = pan.connect (source, 0, nullptr);
+        ASSERT_NE (link, nullptr);
+        link->getLag().getLagParameter().setValue (i % 3 == 0 ? 0.1 : 0.0, nullptr);
+        link->prepareToPlay (48000.0, 256);
+        ASSERT_TRUE (link->isBound());
+        renderer.waitForBlocks (1);
+
+        // Prepared again, larger each time: the storage of both blocks moves.
+        for (int size : { 512 + 8 * i, 1024 + 8 * i, 256 })
+        {
+            source->prepareToPlay (48000.0, size);
+            link->prepareToPlay (48000.0, size);
+            EXPECT_TRUE (link->isBound());
+        }
+
+        renderer.waitForBlocks (1);
+
+        if (i % 2 == 0)
+        {
+            // Through the trash and back: the links wait meanwhile.
+            source->moveToTrash (&history);
+            EXPECT_FALSE (link->isBound()) << i;
+            renderer.waitForBlocks (1);
+            history.undo();
+            EXPECT_TRUE (link->isBound()) << i;
+            history.clearUndoHistory();
+            renderer.waitForBlocks (1);
+        }
+
+        // Taken out of its list and deleted while its link is bound.
+        sources.removeItem (source);
+        EXPECT_FALSE (link->isBound()) << i;
+        delete source;
+        renderer.waitForBlocks (1);
+
+        EXPECT_FALSE (pan.getBlockConnections().contains (link));
+        pan.removeAllModulations (nullptr);
+    }
+
+    renderer.waitForBlocks (2);
 }

@@ -1,4 +1,5 @@
 #include "ChainEditorTestSupport.h"
+#include "framework/core/ModulationTestSupport.h"
 #include "ContextModulationConnectionsListGUI.h"
 #include "GrandelTreeItemDragAndDropComponent.h"
 #include "IconButton.h"
@@ -289,6 +290,110 @@ TEST (MultiFXChainElemtGUI, GroupsTheSelectionIntoASubChainAndUngroupsIt)
 
     s.host.history.undo();
     EXPECT_EQ (c.describe(), "0, 2, S{1, 3}");
+}
+
+TEST (MultiFXChainElemtGUI, UngroupingWithoutAHistoryDeletesTheEmptySubChain)
+{
+    SubChainRegistry registry;
+    TestChain c (3);
+    c.chain.getSelectedItems().selectOnly (c[1]);
+
+    {
+        MultiFXChainElemtGUI strip (c[1]);          // in no editor: no history
+        strip.handleContextMenuResult (MultiFXChainElemtGUI::groupId);
+    }
+
+    ASSERT_EQ (c.describe(), "0, S{1}, 2");
+    juce::WeakReference<MultiFXChainElement> sub (c[1]);
+
+    {
+        MultiFXChainElemtGUI strip (c[1]);
+        strip.handleContextMenuResult (MultiFXChainElemtGUI::ungroupId);
+    }
+
+    EXPECT_EQ (c.describe(), "0, 1, 2");
+    EXPECT_EQ (sub.get(), nullptr) << "no empty sub-chain is left to run as a pass-through";
+
+    juce::XmlElement parent ("parent");
+    c.chain.addToParentXml (parent, 0);
+    EXPECT_EQ (parent.getFirstChildElement()->getNumChildElements(), 3) << "and none is stored";
+}
+
+TEST (MultiFXChainElemtGUI, GroupingInAModulatedChainKeepsTheMembersModulation)
+{
+    using namespace modulation_testing;
+    SubChainRegistry registry;
+    FakeProvider provider;
+    FakeSourceList sources;
+    auto* source = sources.addSource();
+    source->prepareToPlay (48000.0, 64);
+
+    TestChain c (3, true);
+    c.chain.setProvider (&provider, { &sources }, {});
+    c.chain.prepareToPlay (48000.0, 64);
+
+    auto* member = c[1];
+    member->getOversampler().setRatio (0.0);
+    auto* target = dynamic_cast<Parameter*> (member->getModulationTargetList()[1]);
+    ASSERT_NE (target, nullptr);
+    target->setModulationKind (false, true, 1.0f);
+    ASSERT_EQ (target->getProvider(), &provider);
+    auto* link = target->connect (source, 0, nullptr);
+    ASSERT_NE (link, nullptr);
+    link->prepareToPlay (48000.0, 64);
+
+    for (auto* block : { &source->getMonoBlock(), &source->getPolyBlock() })
+        juce::FloatVectorOperations::fill (block->data, 0.8, block->count);
+
+    // What the member's modulation is: its provider, its nodes switched on, its link taking
+    // effect when the member processes a block (wherever it sits).
+    auto expectModulated = [&] (MultiFXChainElement& processed, const char* where)
+    {
+        EXPECT_TRUE (member->getChain()->isModulatedChain()) << where;
+        EXPECT_EQ (member->getProvider(), &provider) << where;
+        EXPECT_EQ (target->getProvider(), &provider) << where;
+        EXPECT_TRUE (target->isActive()) << where;
+        EXPECT_TRUE (link->isBound()) << where;
+
+        FrameBlock block;
+        block.setCount (64);
+        block.clear();
+        processed.processOversampled (block);
+        const auto& values = target->getModulationBuffer();
+        ASSERT_EQ (values.count, 64) << where;
+        EXPECT_NEAR (values.data[63], 0.25 + 1.0 * 0.8, 1.0e-9) << where;
+    };
+
+    expectModulated (*member, "in the chain");
+
+    Strips s (c);
+    c.chain.getSelectedItems().selectOnly (member);
+    s[1].handleContextMenuResult (MultiFXChainElemtGUI::groupId);
+    ASSERT_EQ (c.describe(), "0, S{1}, 2");
+    auto* sub = dynamic_cast<MultiFXSubChain*> (c[1]);
+    ASSERT_NE (sub, nullptr);
+    EXPECT_EQ (member->getChain(), &sub->getSubChain());
+    expectModulated (*sub, "grouped");
+
+    {
+        MultiFXChainElemtGUI subStrip (sub);
+        s.host.addAndMakeVisible (subStrip);
+        subStrip.handleContextMenuResult (MultiFXChainElemtGUI::ungroupId);
+    }
+
+    ASSERT_EQ (c.describe(), "0, 1, 2");
+    expectModulated (*member, "un-grouped");
+
+    // In an unmodulated chain a sub-chain's chain is unmodulated too.
+    TestChain plain (2, false);
+    Strips p (plain);
+    plain.chain.getSelectedItems().selectOnly (plain[0]);
+    p[0].handleContextMenuResult (MultiFXChainElemtGUI::groupId);
+    auto* plainSub = dynamic_cast<MultiFXSubChain*> (plain[0]);
+    ASSERT_NE (plainSub, nullptr);
+    EXPECT_FALSE (plainSub->getSubChain().isModulatedChain());
+
+    target->removeAllModulations (nullptr);
 }
 
 TEST (MultiFXChainElemtGUI, ShadesAnElementThatMayNotRunInItsModulatedChain)

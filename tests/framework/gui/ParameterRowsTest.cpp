@@ -7,6 +7,7 @@
 #include "GrandelTreeItemDragAndDropComponent.h"
 #include "OnOffParameter.h"
 #include "DocTool.h"
+#include "TarrowLook.h"
 
 using namespace slider_testing;
 
@@ -121,21 +122,28 @@ TEST (ParameterHelpRow, TitleIconAndAFittedDescription)
 {
     DocTool::getInstance()->addEntry ("Level", "output level", "The level of the output.\n");
     const juce::String longText = "a description far too long to fit into the little room a narrow help row has";
+    const juce::String helpText = "The level of the output.";
 
-    struct Case { juce::String description; int width; juce::String shown; };
+    // Without a description of its own the row shows the parameter's help text; without
+    // either it shows nothing (not "...").
+    struct Case { juce::String name, description; int width; juce::String shown, full; };
 
-    for (auto& c : { Case { longText, 2000, longText }, { longText, 300, "..." }, { "", 300, "" } })
+    for (auto& c : { Case { "level", longText, 2000, longText, longText },
+                     Case { "level", longText, 300, "...", longText },
+                     Case { "level", "", 2000, helpText, helpText },
+                     Case { "level", "", 300, "...", helpText },
+                     Case { "undocumented", "", 300, "", "" } })
     {
-        SimpleParameter level ("level", 0.0, 1.0, 0.5);
+        SimpleParameter level (c.name, 0.0, 1.0, 0.5);
         level.setDescription (c.description);
         ParameterAnalyzer row (&level);
         row.setSize (c.width, 24);
-        EXPECT_EQ (row.getDescriptionLabel().getText(), c.shown) << c.width;
-        EXPECT_EQ (row.getTitleLabel().getText(), "output level");
+        EXPECT_EQ (row.getDescriptionLabel().getText(), c.shown) << c.name << " " << c.description << " " << c.width;
+        EXPECT_EQ (row.getTitleLabel().getText(), c.name == "level" ? "output level" : "");
         EXPECT_EQ (row.getIconName(), "start");               // no icon of its own: shows nothing
 
         row.setSize (2000, 24);                               // fitted again on every layout
-        EXPECT_EQ (row.getDescriptionLabel().getText(), c.description);
+        EXPECT_EQ (row.getDescriptionLabel().getText(), c.full) << c.name << " " << c.description;
     }
 
     DocTool::getInstance()->clear();
@@ -150,6 +158,15 @@ TEST (ParameterHelpRow, TitleIconAndAFittedDescription)
     EXPECT_EQ (none.getSlider(), nullptr);
     none.setSize (300, 24);
     EXPECT_EQ (none.getIconName(), "star");
+
+    // The icon is the framework's icon button: a box in the look's base colour behind it.
+    powerRow.setSize (300, 24);
+    juce::Image image (juce::Image::ARGB, 300, 24, true);
+    {
+        juce::Graphics g (image);
+        powerRow.paintEntireComponent (g, false);
+    }
+    EXPECT_EQ (image.getPixelAt (3, 12).getARGB(), TarrowLook::getInstance()->baseColour.getARGB());
 }
 
 TEST (ParameterSettingsRow, TheRowCarriesTheHelpKeyAndTheSliderNone)

@@ -403,6 +403,63 @@ TEST_F (PresetBarTest, TheSnapshotMenuListsNewestFirstClearsAndDeletesWithAlt)
     EXPECT_EQ (describeItems (bar->buildSnapshotMenu (false)), "clear#10000");
 }
 
+TEST_F (PresetBarTest, ALateSnapshotMenuAnswerActsOnTheSnapshotChosenOrOnNone)
+{
+    // A menu answers after whatever happened while it was open: the snapshots may have been
+    // renumbered, or the one chosen deleted, by then.
+    makeBar();
+    dialogs.holdMenuAnswers = true;
+
+    struct Case
+    {
+        const char* what;
+        int chosen;                 // the number chosen in the menu
+        bool deleteMode;
+        std::function<void()> meanwhile;
+        double gainAfter;           // the gain once the answer came (2 when nothing was recalled)
+        std::vector<double> left;   // the gains of the snapshots left, oldest first
+    };
+
+    const Case cases[] = {
+        { "the newest recalled after the oldest went", 3, false, [this] { list->removeSnapshot (0); },
+          5.0, { 4.0, 5.0 } },
+        { "the oldest chosen, then deleted: nothing", 1, false, [this] { list->removeSnapshot (0); },
+          2.0, { 4.0, 5.0 } },
+        { "the middle one deleted after a newer came", 2, true, [this] { list->removeSnapshot (0); takeSnapshots ({ 6.0 }); },
+          2.0, { 5.0, 6.0 } },
+        { "deleting one that is gone: nothing", 2, true, [this] { list->removeSnapshot (1); },
+          2.0, { 3.0, 5.0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        list->clearSnapshots();
+        takeSnapshots ({ 3.0, 4.0, 5.0 });
+        amp.gain.setValue (2.0, nullptr);
+
+        dialogs.menuAnswers.push_back (c.chosen);
+        bar->mouseUp (mouseOn (bar->getSnapshotButton(), c.deleteMode ? rightWithAlt : rightButton));
+        ASSERT_EQ (dialogs.heldMenuAnswers.size(), 1u);
+
+        c.meanwhile();
+        amp.gain.setValue (2.0, nullptr);
+        dialogs.answerHeldMenus();
+        settle();
+
+        EXPECT_DOUBLE_EQ (amp.gain.getValue(), c.gainAfter);
+        std::vector<double> left;
+
+        for (int i = 0; i < list->getNumSnapshots(); ++i)
+        {
+            list->recallSnapshot (i, nullptr);
+            left.push_back (amp.gain.getValue());
+        }
+
+        EXPECT_EQ (left, c.left);
+    }
+}
+
 TEST_F (PresetBarTest, ClicksTakeSnapshotsAndTheRowRecallsOrDeletesThem)
 {
     makeBar();
