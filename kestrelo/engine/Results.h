@@ -207,8 +207,11 @@ public:
         (juce::Time::getMillisecondCounterHiRes). */
     double getLastRowTime() const noexcept               { return lastRowTime.load(); }
 
-    /** The number of items of earlier searches still waiting to be deleted. */
+    /** The number of files of earlier searches still waiting to be freed. */
     int getNumRetiredWaiting() const noexcept            { return retired.getNumWaiting(); }
+
+    /** What frees the files and items of earlier searches (for tests and benchmarks). */
+    RetiredItems& getRetiredItems() noexcept             { return retired; }
 
     /** The number of searches that ran to their last row. */
     int getNumCompletedSearches() const noexcept         { return numCompleted.load(); }

@@ -104,6 +104,10 @@ public:
     void rebuildLists();
 
 private:
+    /** The tag ids ordered by the number of library files that carry them, fewest first (a
+        tag without a library count first of all). */
+    juce::Array<int> rarestFirst (juce::Array<int> tagIds) const;
+
     void tagsAboutToBeReplaced (TagCollection&) override;
     void tagsReplaced (TagCollection&) override          { rebuildLists(); }
     void postCountRequest();
