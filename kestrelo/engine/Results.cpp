@@ -206,7 +206,7 @@ void Results::prepareSearch()
 {
     selectedTags = model.getTagGrit().getSelectedTagIds();
     selectedTags.sort();
-    query = buildTagFilterQuery (selectedTags, model.buildSearchClause (true));
+    query = buildSearchQuery (model.getTagGrit().rarestFirst (selectedTags), model.buildSearchClause (true));
     databasePath = model.getDatabase() != nullptr ? model.getDatabase()->getFilePath() : juce::String();
 }
 

@@ -103,11 +103,11 @@ public:
         change message. */
     void rebuildLists();
 
-private:
     /** The tag ids ordered by the number of library files that carry them, fewest first (a
         tag without a library count first of all). */
     juce::Array<int> rarestFirst (juce::Array<int> tagIds) const;
 
+private:
     void tagsAboutToBeReplaced (TagCollection&) override;
     void tagsReplaced (TagCollection&) override          { rebuildLists(); }
     void postCountRequest();

@@ -1,5 +1,6 @@
 #include "SearchTestSupport.h"
 #include <map>
+#include <tuple>
 #include <vector>
 #include <algorithm>
 #include "Results.h"
@@ -633,4 +634,103 @@ TEST (ResultSet, TheFreeingThreadFreesRowsOutsideTheLockThatHandsSetsOver)
     goOn.signal();
     EXPECT_TRUE (testing_support::pumpUntil ([&] { return results.getNumRetiredWaiting() == 0; }, 10000));
     retired.whileFreeingRows = nullptr;
+}
+
+namespace
+{
+    struct Row
+    {
+        int file, tag;
+        double quality;
+        juce::String type;
+        bool operator< (const Row& o) const { return std::tie (file, tag) < std::tie (o.file, o.tag); }
+        bool operator== (const Row& o) const { return file == o.file && tag == o.tag && quality == o.quality && type == o.type; }
+    };
+
+    std::vector<Row> rowsOf (const juce::File& file, const SearchQuery& query)
+    {
+        std::vector<Row> rows;
+        sqlite3* db = openOwnConnection (file.getFullPathName());
+        sqlite3_stmt* statement = nullptr;
+
+        if (db != nullptr && sqlite3_prepare_v2 (db, query.text.toRawUTF8(), -1, &statement, nullptr) == SQLITE_OK)
+        {
+            query.bindTo (statement);
+
+            while (sqlite3_step (statement) == SQLITE_ROW)
+                rows.push_back ({ sqlite3_column_int (statement, 0), sqlite3_column_int (statement, 1),
+                                  sqlite3_column_double (statement, 2),
+                                  juce::String::fromUTF8 ((const char*) sqlite3_column_text (statement, 3)) });
+        }
+
+        sqlite3_finalize (statement);
+        sqlite3_close (db);
+        return rows;
+    }
+
+    /** The files in the order their first row came. */
+    std::vector<int> fileOrder (const std::vector<Row>& rows)
+    {
+        std::vector<int> files;
+
+        for (auto& row : rows)
+            if (std::find (files.begin(), files.end(), row.file) == files.end())
+                files.push_back (row.file);
+
+        return files;
+    }
+}
+
+TEST (SearchClause, TheSearchQueryGivesTheRowsOfTheTagQueryInItsOrder)
+{
+    Library lib;
+
+    // 400 more files, each with some of the five tags.
+    juce::String sql ("INSERT INTO data (id,name,path,type,quality,deleted) VALUES ");
+
+    for (int i = 0; i < 400; ++i)
+        sql << (i > 0 ? "," : "") << "(" << 100 + i << ",'kick " << i << ".wav','/lib/k" << i << ".wav','"
+            << (i % 3 == 0 ? "FLAC file" : "WAV file") << "'," << (i % 11) / 10.0 << "," << (i % 17 == 0 ? 1 : 0) << ")";
+
+    sql << "; INSERT INTO tags_files (file,tag) VALUES ";
+
+    for (int i = 0, n = 0; i < 400; ++i)
+        for (int tag = 1; tag <= 5; ++tag)
+            if ((i * 7 + tag * 13) % (tag + 1) == 0)
+                sql << (n++ > 0 ? "," : "") << "(" << 100 + i << "," << tag << ")";
+
+    ASSERT_TRUE (database_test::exec (lib.file, sql));
+
+    const juce::Array<int> tagSets[] = { { 1 }, { 2, 5 }, { 4, 1, 3 }, { 6 } };
+    const SearchOrder orders[] = { SearchOrder::newestFirst, SearchOrder::bestFirst, SearchOrder::random };
+    const char* conditions[] = { " AND deleted = 0 ", " AND deleted = 0  AND type IN('WAV file')",
+                                 " AND deleted = 0  AND name LIKE ? ESCAPE '\\'", " AND deleted = 0  AND (  quality >=0.5 OR quality <= 0 OR quality IS NULL )" };
+
+    for (auto& tags : tagSets)
+        for (auto order : orders)
+            for (auto* condition : conditions)
+            {
+                SearchClause clause;
+                clause.conditions = condition;
+                clause.order = order;
+
+                if (juce::String (condition).contains ("LIKE"))
+                    clause.values.add ("%1%");
+
+                SCOPED_TRACE ((tags.size() > 0 ? juce::String (tags[0]) : "") + " / " + juce::String ((int) order) + " /" + condition);
+                auto specified = rowsOf (lib.file, buildTagFilterQuery (tags, clause));
+                auto searched = rowsOf (lib.file, buildSearchQuery (tags, clause));
+
+                if (order == SearchOrder::newestFirst)
+                    EXPECT_EQ (fileOrder (searched), fileOrder (specified));
+
+                if (order == SearchOrder::bestFirst)
+                    for (size_t i = 1; i < searched.size(); ++i)
+                        ASSERT_GE (searched[i - 1].quality, searched[i].quality);
+
+                std::sort (specified.begin(), specified.end());
+                std::sort (searched.begin(), searched.end());
+                EXPECT_EQ (searched.size(), specified.size());
+                EXPECT_TRUE (searched == specified);
+            }
 }
