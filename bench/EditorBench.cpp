@@ -1,7 +1,8 @@
 // The editor on a library of 250,000 files, on the message thread, as the program shows it
 // (the frame editor of the real product, painted into an image as its window would paint):
 // - a key typed into the search box until the list has settled: the rows that fill its
-//   screen shown and painted (limit 20 ms, median), with the longest the message thread was
+//   screen shown, and list and search box painted as the window repaints them (limit 20 ms,
+//   median), with the longest the message thread was
 //   busy at once while the search ran, its rows arrived and the tag counts were updated
 //   (limit 8 ms);
 // - a click on a tag of the grid, and a switch of a file type, until the list has settled
@@ -212,6 +213,21 @@ namespace
             editor->paintEntireComponent (g, false);
         }
 
+        /** What the window repaints when a search changes the list: the list and the search
+            box. */
+        void paintListAndBox()
+        {
+            for (auto* c : { static_cast<juce::Component*> (list), static_cast<juce::Component*> (searchBox) })
+            {
+                if (c == nullptr)
+                    continue;
+
+                juce::Graphics g (image);
+                g.setOrigin (editor->getLocalArea (c, c->getLocalBounds()).getPosition());
+                c->paintEntireComponent (g, false);
+            }
+        }
+
         /** True when the list shows a component for its first row. */
         bool firstRowShown()
         {
@@ -344,7 +360,7 @@ namespace
                 if (s.listSettled (started))
                 {
                     const auto paintStart = now();
-                    s.paintEditor();
+                    s.paintListAndBox();
                     paintMs = now() - paintStart;
                     ms = now() - start;
                     break;
@@ -391,7 +407,7 @@ namespace
                          + juce::String (worst, 2) + ", limit " + juce::String (limitMs, 0) + " ms) "
                          + (med <= limitMs && misses == 0 ? "ok" : "OVER") + "; first row " + juce::String (median (firstRows), 2)
                          + " ms; message thread busy at most " + juce::String (worstBlockMs, 2) + " ms at once (limit 8 ms) "
-                         + (worstBlockMs < 8.0 ? "ok" : "OVER") + ", the whole editor's paint " + juce::String (worstPaintMs, 2) + " ms"
+                         + (worstBlockMs < 8.0 ? "ok" : "OVER") + ", the paint of list and search box " + juce::String (worstPaintMs, 2) + " ms"
                          + (misses > 0 ? "; " + juce::String (misses) + " changes never settled" : juce::String())).toStdString());
     }
 

@@ -590,7 +590,7 @@ namespace
                 case Change::searchText:     model.getSearchText().setName (flip ? "k" : ""); break;
                 case Change::tagFilter:      if (flip) grid.getTagSelection().selectOnly (2); else grid.getTagSelection().deselectAll(); break;
                 case Change::typeFilter:     wav->setValue (flip ? 1.0 : 0.0, nullptr); break;
-                case Change::whileFreeing:   model.getSearchText().setName (flip ? "k" : ""); results.startSearch(); changed.signal(); break;
+                case Change::whileFreeing:   model.getSearchText().setName (flip ? "k" : ""); changed.signal(); break;
             }
 
             const double changeMs = nowMs() - start;

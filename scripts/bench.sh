@@ -10,9 +10,9 @@
 #   scripts/bench.sh REGEX           the benchmarks whose names match REGEX
 #   scripts/bench.sh --benchmark_... arguments for the program itself
 #
-# The program runs with its home folder pointed at an empty scratch folder (besides the
-# scratch data folders it makes itself); the run fails when anything of the program's own
-# was written there, that is into what would have been the user's folders.
+# The program runs without a display, with its home folder pointed at an empty scratch folder
+# (besides the scratch data folders it makes itself); the run fails when anything of the
+# program's own was written there, that is into what would have been the user's folders.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
@@ -33,8 +33,10 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 mkdir "$out/home"
 
+# No display: the benchmarks paint into images. (Without DISPLAY, JUCE would connect to ":0",
+# which may be another program's server that comes and goes; this one names none there is.)
 started=$(date +%s)
-env HOME="$out/home" XDG_CONFIG_HOME= XDG_DATA_HOME= MORV_USER_DATA_DIR= MORV_COMMON_DATA_DIR= \
+env HOME="$out/home" XDG_CONFIG_HOME= XDG_DATA_HOME= MORV_USER_DATA_DIR= MORV_COMMON_DATA_DIR= DISPLAY=:65535 \
     "$build/bench/kestrelo_bench" --benchmark_out="$out/bench.json" --benchmark_out_format=json ${args[@]+"${args[@]}"}
 echo "Ran in $(( $(date +%s) - started )) s; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 

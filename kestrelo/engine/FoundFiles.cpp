@@ -1,5 +1,6 @@
 #include "FoundFiles.h"
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -23,32 +24,15 @@ void FoundFiles::reserve (int numRows)
         return;
 
     const auto n = (size_t) numRows;
+    reservedRows = juce::jmax (reservedRows, n);
     ids.reserve (n);
     qualities.reserve (n);
     typeOfRow.reserve (n);
     tagRanges.reserve (n);
     items.reserve (n);
 
-    if (index.size() < n * 2)
-    {
-        // Rehashed at once, so that no row added later grows the table.
-        size_t capacity = 16;
-
-        while (capacity < n * 2)
-            capacity <<= 1;
-
-        index.assign (capacity, 0);
-
-        for (size_t row = 0; row < ids.size(); ++row)
-        {
-            auto slot = slotOf (ids[row]);
-
-            while (index[slot] != 0)
-                slot = (slot + 1) & (index.size() - 1);
-
-            index[slot] = (int) row + 1;
-        }
-    }
+    if (! descending && index.size() < n * 2)
+        rebuildIndex (n);
 }
 
 size_t FoundFiles::slotOf (int id) const noexcept
@@ -58,26 +42,56 @@ size_t FoundFiles::slotOf (int id) const noexcept
     return (size_t) (bits >> 32) & (index.size() - 1);
 }
 
-void FoundFiles::growIndex()
+void FoundFiles::rebuildIndex (size_t numRows)
 {
-    reserve (juce::jmax (8, size() * 2));
+    // Made at once for as many rows as expected, so that no row added later grows the table
+    // (a rehash of a large set would hold the results lock for milliseconds).
+    size_t capacity = 16;
+
+    while (capacity < juce::jmax (numRows, reservedRows, ids.size() + 1) * 2)
+        capacity <<= 1;
+
+    index.assign (capacity, Slot());
+
+    for (size_t row = 0; row < ids.size(); ++row)
+        insertIntoIndex (ids[row], (int) row);
 }
 
-int FoundFiles::findRow (int id) const noexcept
+void FoundFiles::insertIntoIndex (int id, int row) noexcept
+{
+    auto slot = slotOf (id);
+
+    while (index[slot].row >= 0)
+        slot = (slot + 1) & (index.size() - 1);
+
+    index[slot] = { id, row };
+}
+
+int FoundFiles::findInIndex (int id) const noexcept
 {
     if (index.empty())
         return -1;
 
     for (auto slot = slotOf (id);; slot = (slot + 1) & (index.size() - 1))
     {
-        const int entry = index[slot];
+        const auto& entry = index[slot];
 
-        if (entry == 0)
+        if (entry.row < 0)
             return -1;
 
-        if (ids[(size_t) entry - 1] == id)
-            return entry - 1;
+        if (entry.id == id)
+            return entry.row;
     }
+}
+
+int FoundFiles::findRow (int id) const noexcept
+{
+    if (! descending)
+        return findInIndex (id);
+
+    // The ids run from the largest to the smallest.
+    const auto found = std::lower_bound (ids.begin(), ids.end(), id, std::greater<int>());
+    return found != ids.end() && *found == id ? (int) (found - ids.begin()) : -1;
 }
 
 int FoundFiles::getTypeNumber (const juce::String& type)
@@ -93,11 +107,48 @@ int FoundFiles::getTypeNumber (const juce::String& type)
 
 int FoundFiles::addRow (int id, double quality, int typeNumber)
 {
-    jassert (findRow (id) < 0);
+    bool added = false;
+    const int row = findOrAddRow (id, quality, typeNumber, added);
+    jassert (added);
+    return row;
+}
+
+int FoundFiles::findOrAddRow (int id, double quality, int typeNumber, bool& added)
+{
+    added = false;
+
+    if (descending)
+    {
+        // Smaller than every id so far: new, and the ids stay sorted.
+        if (ids.empty() || id < ids.back())
+        {
+            added = true;
+            return appendRow (id, quality, typeNumber);
+        }
+
+        if (const int row = findRow (id); row >= 0)
+            return row;
+
+        // Out of order: from now on the table finds the rows.
+        descending = false;
+        rebuildIndex (ids.size() + 1);
+    }
+    else if (const int row = findInIndex (id); row >= 0)
+    {
+        return row;
+    }
 
     if ((ids.size() + 1) * 2 > index.size())
-        growIndex();
+        rebuildIndex ((ids.size() + 1) * 2);
 
+    added = true;
+    const int row = appendRow (id, quality, typeNumber);
+    insertIntoIndex (id, row);
+    return row;
+}
+
+int FoundFiles::appendRow (int id, double quality, int typeNumber)
+{
     const int row = size();
     ids.push_back (id);
     qualities.push_back (quality);
@@ -114,12 +165,6 @@ int FoundFiles::addRow (int id, double quality, int typeNumber)
         typeBeyondTable[row] = typeTexts[typeNumber];
     }
 
-    auto slot = slotOf (id);
-
-    while (index[slot] != 0)
-        slot = (slot + 1) & (index.size() - 1);
-
-    index[slot] = row + 1;
     return row;
 }
 
@@ -233,5 +278,5 @@ size_t FoundFiles::getAllocatedBytes() const noexcept
     return ids.capacity() * sizeof (int) + qualities.capacity() * sizeof (double)
          + typeOfRow.capacity() * sizeof (std::uint16_t) + tagRanges.capacity() * sizeof (TagRange)
          + tagPool.capacity() * sizeof (int) + items.capacity() * sizeof (TaggedItem*)
-         + index.capacity() * sizeof (int);
+         + index.capacity() * sizeof (Slot);
 }

@@ -48,6 +48,9 @@ public:
         answers its row number. */
     int addRow (int id, double quality, int typeNumber);
 
+    /** The row of the id; when there is none, appends one as addRow does and sets added. */
+    int findOrAddRow (int id, double quality, int typeNumber, bool& added);
+
     /** The row of a file id, or -1. */
     int findRow (int id) const noexcept;
 
@@ -95,8 +98,16 @@ private:
         std::uint32_t start = 0, num = 0;
     };
 
+    struct Slot
+    {
+        int id = 0, row = -1;                             // row -1: a free slot
+    };
+
     size_t slotOf (int id) const noexcept;
-    void growIndex();
+    int findInIndex (int id) const noexcept;
+    void insertIntoIndex (int id, int row) noexcept;
+    void rebuildIndex (size_t numRows);
+    int appendRow (int id, double quality, int typeNumber);
 
     std::vector<int> ids;
     std::vector<double> qualities;
@@ -107,8 +118,12 @@ private:
     int numItems = 0;
     size_t movedTags = 0;                                 // pool entries left behind by moves
 
-    // The rows by id: an open-addressed table of row + 1 (0 is a free slot), at most half full.
-    std::vector<int> index;
+    // The rows by id. While every id is smaller than the one before (the newest files first,
+    // the usual order) the ids themselves are sorted and need no table; once one is not,
+    // an open-addressed table of ids and rows (at most half full) takes over.
+    bool descending = true;
+    size_t reservedRows = 0;
+    std::vector<Slot> index;
 
     // The type texts met, each stored once; a row holds the number of its text.
     juce::Array<juce::String> typeTexts;

@@ -614,20 +614,20 @@ void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juc
         if (row < 0 || found.id != rowId)
         {
             rowId = found.id;
-            row = files.findRow (found.id);
 
-            if (row < 0)
+            if ((size_t) found.type >= typeNumbers.size())
+                typeNumbers.resize ((size_t) found.type + 1, -1);
+
+            auto& number = typeNumbers[(size_t) found.type];
+
+            if (number < 0)
+                number = files.getTypeNumber (typeTexts.getReference (found.type));
+
+            bool added = false;
+            row = files.findOrAddRow (found.id, found.quality, number, added);
+
+            if (added)
             {
-                if ((size_t) found.type >= typeNumbers.size())
-                    typeNumbers.resize ((size_t) found.type + 1, -1);
-
-                auto& number = typeNumbers[(size_t) found.type];
-
-                if (number < 0)
-                    number = files.getTypeNumber (typeTexts.getReference (found.type));
-
-                row = files.addRow (found.id, found.quality, number);
-
                 if (refreshing)
                 {
                     if ((size_t) row >= refreshed.size())
@@ -674,14 +674,25 @@ namespace
 
         int indexOf (const char* data, int length)
         {
+            // Most rows have the type of the row before (the rows of one file come together).
+            if (last >= 0 && matches ((size_t) last, data, length))
+                return last;
+
             for (size_t i = 0; i < bytes.size(); ++i)
-                if ((int) bytes[i].size() == length && (length == 0 || std::memcmp (bytes[i].data(), data, (size_t) length) == 0))
-                    return (int) i;
+                if (matches (i, data, length))
+                    return last = (int) i;
 
             bytes.emplace_back (data != nullptr ? data : "", (size_t) length);
             texts.add (SQLiteConnection::textFromUTF8 (data, length));
-            return (int) bytes.size() - 1;
+            return last = (int) bytes.size() - 1;
         }
+
+        bool matches (size_t i, const char* data, int length) const
+        {
+            return (int) bytes[i].size() == length && (length == 0 || std::memcmp (bytes[i].data(), data, (size_t) length) == 0);
+        }
+
+        int last = -1;
     };
 }
 

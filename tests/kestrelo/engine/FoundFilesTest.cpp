@@ -2,6 +2,7 @@
 // tags arrive apart, and the index by id, also for a large set.
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <vector>
 #include "FoundFiles.h"
@@ -98,4 +99,43 @@ TEST (FoundFiles, ManyRowsInScatteredOrderKeepTheirIdsAndTags)
     moved.clear();
     EXPECT_TRUE (moved.isEmpty());
     EXPECT_EQ (moved.findRow (2), -1);
+}
+
+TEST (FoundFiles, RowsAreFoundByIdWhateverOrderTheIdsCameIn)
+{
+    struct Case { const char* label; std::function<int (int)> idAt; };
+    const Case cases[] = {
+        { "newest first", [] (int i) { return 100000 - 3 * i; } },
+        { "newest first, then one out of order", [] (int i) { return i == 7000 ? 200000 : 100000 - 3 * i; } },
+        { "oldest first", [] (int i) { return 5 + 3 * i; } },
+        { "scattered", [] (int i) { return (int) (((juce::int64) i * 7919) % 30011) * 3 + 1; } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        FoundFiles files;
+        const int type = files.getTypeNumber ("WAV file");
+        constexpr int n = 10000;
+
+        for (int i = 0; i < n; ++i)
+        {
+            bool added = false;
+            ASSERT_EQ (files.findOrAddRow (c.idAt (i), 0.1, type, added), i);
+            ASSERT_TRUE (added);
+
+            // A second row of a file finds the row the first one made.
+            ASSERT_EQ (files.findOrAddRow (c.idAt (i), 0.1, type, added), i);
+            ASSERT_FALSE (added);
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (files.findRow (c.idAt (i)), i);
+            ASSERT_EQ (files.findRow (c.idAt (i) + 1), -1) << "ids between the found ones are absent";
+        }
+
+        EXPECT_EQ (files.findRow (-7), -1);
+        EXPECT_EQ (files.size(), n);
+    }
 }
