@@ -35,6 +35,7 @@
 #include "SearchQuery.h"
 #include <cstdio>
 #include <unistd.h>
+#include <ctime>
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -72,14 +73,29 @@ namespace
 
     double now()                                          { return juce::Time::getMillisecondCounterHiRes(); }
 
+    /** The CPU time the calling thread has used, in ms. */
+    double threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+    }
+
+    /** The CPU time of the longest delivery that dispatchOne has timed so far. */
+    double worstDispatchCpuMs = 0.0;
+
     /** Delivers the pending messages, timing each; answers whether there was one. */
     bool dispatchOne (double& worstMs)
     {
         const auto start = now();
+        const auto cpuStart = threadCpuMs();
         const bool had = juce::dispatchNextMessageOnSystemQueue (true);
 
-        if (had)
-            worstMs = juce::jmax (worstMs, now() - start);
+        if (had && now() - start > worstMs)
+        {
+            worstMs = now() - start;
+            worstDispatchCpuMs = threadCpuMs() - cpuStart;
+        }
 
         return had;
     }
@@ -321,7 +337,7 @@ namespace
         auto* wav = s.model->findTypeFilter ("WAV file");
         auto* flac = s.model->findTypeFilter ("FLAC file");
         std::vector<double> settled, firstRows;
-        double worstBlockMs = 0.0, worstPaintMs = 0.0;
+        double worstBlockMs = 0.0, worstBlockCpuMs = 0.0, worstPaintMs = 0.0;
         int i = 0, misses = 0;
 
         for (auto _ : state)
@@ -348,6 +364,7 @@ namespace
             }
 
             double block = 0.0, paintMs = 0.0, ms = -1.0, firstRow = -1.0;
+            worstDispatchCpuMs = 0.0;
 
             while (now() - start < 5000.0)
             {
@@ -381,7 +398,12 @@ namespace
             if (firstRow >= 0.0)
                 firstRows.push_back (firstRow);
 
-            worstBlockMs = juce::jmax (worstBlockMs, block);
+            if (block > worstBlockMs)
+            {
+                worstBlockMs = block;
+                worstBlockCpuMs = worstDispatchCpuMs;
+            }
+
             worstPaintMs = juce::jmax (worstPaintMs, paintMs);
             state.SetIterationTime (juce::jmax (0.0, ms) / 1000.0);
             ++i;
@@ -401,12 +423,14 @@ namespace
         state.counters["settled_limit_ms"] = limitMs;
         state.counters["first_row_ms"] = median (firstRows);
         state.counters["blocked_ms"] = worstBlockMs;
+        state.counters["blocked_cpu_ms"] = worstBlockCpuMs;
         state.counters["paint_ms"] = worstPaintMs;
         const char* what = change == Change::key ? "key" : change == Change::tagClick ? "tag click" : "type switch";
         state.SetLabel ((s.what() + ": " + what + " to the list settled and painted " + juce::String (med, 2) + " ms (median; worst "
                          + juce::String (worst, 2) + ", limit " + juce::String (limitMs, 0) + " ms) "
                          + (med <= limitMs && misses == 0 ? "ok" : "OVER") + "; first row " + juce::String (median (firstRows), 2)
-                         + " ms; message thread busy at most " + juce::String (worstBlockMs, 2) + " ms at once (limit 8 ms) "
+                         + " ms; message thread busy at most " + juce::String (worstBlockMs, 2) + " ms at once, of it on the CPU "
+                         + juce::String (worstBlockCpuMs, 2) + " ms (limit 8 ms) "
                          + (worstBlockMs < 8.0 ? "ok" : "OVER") + ", the paint of list and search box " + juce::String (worstPaintMs, 2) + " ms"
                          + (misses > 0 ? "; " + juce::String (misses) + " changes never settled" : juce::String())).toStdString());
     }

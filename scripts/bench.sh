@@ -78,7 +78,7 @@ awk '
             printf "| %s (path fill) | %.2f us | %.2f us (the cached path filled) | %.3f | %s |\n", name, v["cached_us"], v["path_us"], v["cached_us"] / v["path_us"], "-"
             fig = sprintf ("%.2f us", v["cached_us"]); base = sprintf ("%.2f us (path data parsed and filled)", v["uncached_us"]); ratio = v["cached_us"] / v["uncached_us"]
         } else if ("settled_ms" in v) {
-            printf "| %s (message thread) | %.3f ms (longest busy at once) | 8 ms (limit) | %.3f | %s |\n", name, v["blocked_ms"], v["blocked_ms"] / 8, "-"
+            printf "| %s (message thread) | %.3f ms (longest busy at once; %.3f ms of it on the CPU) | 8 ms (limit) | %.3f | %s |\n", name, v["blocked_ms"], v["blocked_cpu_ms"], v["blocked_ms"] / 8, "-"
             fig = sprintf ("%.2f ms median (worst %.2f ms; first row %.2f ms)", v["settled_ms"], v["settled_worst_ms"], v["first_row_ms"]); base = sprintf ("%.0f ms (limit)", v["settled_limit_ms"]); ratio = v["settled_ms"] / v["settled_limit_ms"]
         } else if ("restart_ms" in v) {
             printf "| %s (first start, builds the tag index) | %.1f ms | - | - | reported |\n", name, v["first_start_ms"]

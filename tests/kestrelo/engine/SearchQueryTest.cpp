@@ -718,19 +718,19 @@ TEST (SearchClause, TheSearchQueryGivesTheRowsOfTheTagQueryInItsOrder)
                     clause.values.add ("%1%");
 
                 SCOPED_TRACE ((tags.size() > 0 ? juce::String (tags[0]) : "") + " / " + juce::String ((int) order) + " /" + condition);
-                auto specified = rowsOf (lib.file, buildTagFilterQuery (tags, clause));
+                auto nested = rowsOf (lib.file, buildTagFilterQuery (tags, clause));
                 auto searched = rowsOf (lib.file, buildSearchQuery (tags, clause));
 
                 if (order == SearchOrder::newestFirst)
-                    EXPECT_EQ (fileOrder (searched), fileOrder (specified));
+                    EXPECT_EQ (fileOrder (searched), fileOrder (nested));
 
                 if (order == SearchOrder::bestFirst)
                     for (size_t i = 1; i < searched.size(); ++i)
                         ASSERT_GE (searched[i - 1].quality, searched[i].quality);
 
-                std::sort (specified.begin(), specified.end());
+                std::sort (nested.begin(), nested.end());
                 std::sort (searched.begin(), searched.end());
-                EXPECT_EQ (searched.size(), specified.size());
-                EXPECT_TRUE (searched == specified);
+                EXPECT_EQ (searched.size(), nested.size());
+                EXPECT_TRUE (searched == nested);
             }
 }
