@@ -232,6 +232,8 @@ namespace
         juce::String path, text;
     };
 
+    double threadCpuMs();
+
     void searchAgainstSqlite (benchmark::State& state, Filter filter)
     {
         const int numFiles = (int) state.range (0);
@@ -240,7 +242,7 @@ namespace
         auto& results = model.getResults();
         const auto path = model.getDatabase()->getFilePath();
 
-        std::vector<double> searchTimes, sqliteTimes;
+        std::vector<double> searchTimes, sqliteTimes, searchCpuTimes, sqliteCpuTimes;
         int rows = 0;
         bool complete = true, sameFiles = true;
         KeptStatement sqlite;
@@ -263,7 +265,10 @@ namespace
             const auto searchMs = results.getLastRowTime() - start;
             complete = complete && results.getNumCompletedSearches() == before + 1;
 
+            searchCpuTimes.push_back (results.getLastSearchCpuMs());
+            const auto cpuStart = threadCpuMs();
             sqliteTimes.push_back (sqlite.run (path, results.getQuery(), rows));
+            sqliteCpuTimes.push_back (threadCpuMs() - cpuStart);
             searchTimes.push_back (searchMs);
             state.SetIterationTime (searchMs / 1000.0);
             pump (5);   // frees the rows of the previous search
@@ -275,11 +280,14 @@ namespace
         const double limit = numFiles >= 100000 ? 1.2 : 1.5;
         state.counters["search_ms"] = searchMs;
         state.counters["sqlite_ms"] = sqliteMs;
+        state.counters["search_cpu_ms"] = median (searchCpuTimes);
+        state.counters["sqlite_cpu_ms"] = median (sqliteCpuTimes);
         state.counters["limit"] = limit;
         state.counters["files"] = results.getNumRows();
         state.counters["rows"] = rows;
         state.SetLabel ((juce::String ("search/sqlite ") + juce::String (ratio, 3) + " (limit " + juce::String (limit, 1)
-                          + ", medians) " + (! complete ? "INCOMPLETE" : ! sameFiles ? "DIFFERENT FILES"
+                          + ", medians; on the CPU " + juce::String (median (searchCpuTimes) / juce::jmax (1.0e-6, median (sqliteCpuTimes)), 3)
+                          + ") " + (! complete ? "INCOMPLETE" : ! sameFiles ? "DIFFERENT FILES"
                                               : ratio <= limit ? "ok" : "OVER")).toStdString());
     }
 

@@ -52,7 +52,7 @@ awk '
         if (name == "") return
         fig = ""; base = ""; ratio = ""
         if ("search_ms" in v) {
-            fig = sprintf ("%.3f ms", v["search_ms"]); base = sprintf ("%.3f ms (SQLite alone, kept statement)", v["sqlite_ms"]); ratio = v["search_ms"] / v["sqlite_ms"]
+            fig = sprintf ("%.3f ms (%.3f ms on the CPU)", v["search_ms"], v["search_cpu_ms"]); base = sprintf ("%.3f ms (SQLite alone, kept statement; %.3f ms on the CPU)", v["sqlite_ms"], v["sqlite_cpu_ms"]); ratio = v["search_ms"] / v["sqlite_ms"]
         } else if ("count_ms" in v && "best_ms" in v) {
             fig = sprintf ("%.3f ms", v["count_ms"]); base = sprintf ("%.3f ms (SQLite: count query %.3f ms, GROUP BY over the tag index %.3f ms)", v["best_ms"], v["query_ms"], v["group_by_ms"]); ratio = v["count_ms"] / v["best_ms"]
         } else if ("count_ms" in v) {

@@ -2,7 +2,7 @@
 #include "Kestrelo.h"
 #include "MorvHistory.h"
 #include "SQLiteConnection.h"
-#include <unordered_set>
+#include <ctime>
 
 //==============================================================================
 RetiredItems::RetiredItems()
@@ -696,6 +696,17 @@ namespace
     };
 }
 
+namespace
+{
+    /** The CPU time the calling thread has used, in ms. */
+    double threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+    }
+}
+
 void Results::run()
 {
     struct DoneSignal
@@ -705,6 +716,7 @@ void Results::run()
     } doneSignal { workerDone };
 
     sendChangeMessage();
+    const auto cpuStart = threadCpuMs();
 
     sqlite3* db = getWorkerConnection();
 
@@ -825,6 +837,7 @@ void Results::run()
     sendChangeMessage();
 
     lastRowTime = juce::Time::getMillisecondCounterHiRes();
+    lastSearchCpuMs = threadCpuMs() - cpuStart;
     lastResultCode = rc;
 
     if (rc == SQLITE_DONE)

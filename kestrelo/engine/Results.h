@@ -207,6 +207,9 @@ public:
         (juce::Time::getMillisecondCounterHiRes). */
     double getLastRowTime() const noexcept               { return lastRowTime.load(); }
 
+    /** The CPU time the worker of the last search used until its last row, in ms. */
+    double getLastSearchCpuMs() const noexcept           { return lastSearchCpuMs.load(); }
+
     /** The number of files of earlier searches still waiting to be freed. */
     int getNumRetiredWaiting() const noexcept            { return retired.getNumWaiting(); }
 
@@ -302,6 +305,7 @@ private:
     std::atomic<int> numStarted { 0 };
     std::atomic<int> lastNumFiles { 0 };     // the most files a search of this set has found
     std::atomic<double> lastRowTime { 0.0 };
+    std::atomic<double> lastSearchCpuMs { 0.0 };
     bool refreshing = false;
     juce::WaitableEvent workerDone { true };
 
