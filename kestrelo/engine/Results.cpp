@@ -652,7 +652,8 @@ void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juc
                 }
             }
 
-            item = files.getItem (row);
+            // Most searches have no item yet: the row's entry is not even read then.
+            item = files.getNumItems() > 0 ? files.getItem (row) : nullptr;
         }
 
         files.addTag (row, found.tag);
