@@ -33,6 +33,11 @@ namespace bench
     /** Runs the actions of atEnd (BenchMain does, after the benchmarks). */
     void runEndActions();
 
+    /** The program started on its default library as a user starts it, in a process of its
+        own ("--program-start"): prints how long it took until its editor showed rows
+        (from startMs, taken when the process began) and its resident memory then. */
+    int runProgramStart (double startMs);
+
     /** Makes the file a library of this recipe (the schema check makes the tables and the tag
         index), in one transaction, and analyses it. */
     void writeLibrary (const juce::File& file, const LibraryRecipe& recipe);

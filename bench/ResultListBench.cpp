@@ -105,13 +105,14 @@ namespace
             c.paintEntireComponent (g, false);
         }
 
-        /** The found files that have read their row from the library. */
+        /** The found files that have read their row from the library (looked at without
+            making an item for a row that has none). */
         int loadedItems()
         {
             int n = 0;
 
             for (int row = 0; row < numResults(); ++row)
-                if (auto* item = model->getResults().getItem (row); item != nullptr && item->isLoaded())
+                if (auto* item = model->getResults().findMadeItem (row); item != nullptr && item->isLoaded())
                     ++n;
 
             return n;
@@ -197,7 +198,7 @@ namespace
                     int loadedBefore = 0;
 
                     for (int row = top; row < top + page; ++row)
-                        if (auto* item = sc.model->getResults().getItem (row))
+                        if (auto* item = sc.model->getResults().findMadeItem (row))
                             loadedBefore += item->isLoaded() ? 1 : 0;
 
                     sc.list->scrollToEnsureRowIsOnscreen (top + page - 1);
@@ -206,7 +207,7 @@ namespace
                     int loadedAfter = 0;
 
                     for (int row = top; row < top + page; ++row)
-                        if (auto* item = sc.model->getResults().getItem (row))
+                        if (auto* item = sc.model->getResults().findMadeItem (row))
                             loadedAfter += item->isLoaded() ? 1 : 0;
 
                     if (i >= 0)

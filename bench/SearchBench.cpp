@@ -3,13 +3,16 @@
 //
 // - time to the last row of a search, against SQLite alone stepping every row of the same
 //   statement with the same values in the same run, on a connection and a prepared statement
-//   it keeps as the result set does (limit 1.5 x, medians of nine);
-// - the tag counts at 100,000 files, without and with tags selected, against the count query
-//   they replace (limit 50 ms each, and never slower than the query);
+//   it keeps as the result set does (limit 1.2 x at 100,000 files and more, 1.5 x below;
+//   medians of nine, the two taken in turns);
+// - the tag counts at 100,000 files, without and with tags selected, against SQLite's best
+//   form of the same count: the count query they replace, or one plain GROUP BY over the
+//   tag index (limit 50 ms each, and never slower than the faster of the two);
 // - selecting all rows and a Shift-click over all rows at 100,000 files (limit 100 ms);
 // - the time a restart holds the message thread while a search runs (limit 10 ms);
-// - at 250,000 files, the longest single drain of the message queue while a search runs and
-//   after a change of search text, tag filter and type filter (limit 8 ms), and the time from
+// - at 250,000 files, the longest single drain of the message queue while a search runs,
+//   after a change of search text, tag filter and type filter, and for a change made while
+//   the freeing thread frees the rows of an earlier search (limit 8 ms), and the time from
 //   the first key of a search text to its first row on the message thread.
 //
 // The libraries are made in the temporary folder and deleted when the benchmarks end.
@@ -165,8 +168,9 @@ namespace
             sqlite3_close (db);
         }
 
-        /** Steps every row of the query, reading the four columns; the time in ms. */
-        double run (const juce::String& databasePath, const SearchQuery& query, int& rows)
+        /** Steps every row of the query, reading the four columns; the time in ms. Counts
+            the distinct files into numFiles when given (after the timing). */
+        double run (const juce::String& databasePath, const SearchQuery& query, int& rows, int* numFiles = nullptr)
         {
             const auto start = nowMs();
 
@@ -193,6 +197,9 @@ namespace
             exec (db, "BEGIN TRANSACTION");
             rows = 0;
 
+            if (numFiles != nullptr)
+                fileIds.clear();
+
             while (sqlite3_step (statement) == SQLITE_ROW)
             {
                 benchmark::DoNotOptimize (sqlite3_column_int (statement, 0));
@@ -200,17 +207,32 @@ namespace
                 benchmark::DoNotOptimize (sqlite3_column_double (statement, 2));
                 benchmark::DoNotOptimize (sqlite3_column_text (statement, 3));
                 ++rows;
+
+                if (numFiles != nullptr)
+                    fileIds.push_back (sqlite3_column_int (statement, 0));
             }
 
             sqlite3_reset (statement);
             exec (db, "COMMIT");
-            return nowMs() - start;
+            const auto ms = nowMs() - start;
+
+            if (numFiles != nullptr)
+            {
+                std::sort (fileIds.begin(), fileIds.end());
+                *numFiles = (int) (std::unique (fileIds.begin(), fileIds.end()) - fileIds.begin());
+            }
+
+            return ms;
         }
+
+        std::vector<int> fileIds;
 
         sqlite3* db = nullptr;
         sqlite3_stmt* statement = nullptr;
         juce::String path, text;
     };
+
+    double threadCpuMs();
 
     void searchAgainstSqlite (benchmark::State& state, Filter filter)
     {
@@ -220,10 +242,19 @@ namespace
         auto& results = model.getResults();
         const auto path = model.getDatabase()->getFilePath();
 
-        std::vector<double> searchTimes, sqliteTimes;
+        std::vector<double> searchTimes, sqliteTimes, searchCpuTimes, sqliteCpuTimes;
         int rows = 0;
-        bool complete = true;
+        bool complete = true, sameFiles = true;
         KeptStatement sqlite;
+
+        // Once untimed: both have their statement prepared and the library in the file cache.
+        // The files found are those SQLite alone finds.
+        int filesFound = 0;
+        results.startSearch();
+        results.waitForSearch();
+        sqlite.run (path, results.getQuery(), rows, &filesFound);
+        sameFiles = filesFound == results.getNumRows();
+        pump (5);
 
         for (auto _ : state)
         {
@@ -234,21 +265,80 @@ namespace
             const auto searchMs = results.getLastRowTime() - start;
             complete = complete && results.getNumCompletedSearches() == before + 1;
 
+            searchCpuTimes.push_back (results.getLastSearchCpuMs());
+            const auto cpuStart = threadCpuMs();
             sqliteTimes.push_back (sqlite.run (path, results.getQuery(), rows));
+            sqliteCpuTimes.push_back (threadCpuMs() - cpuStart);
             searchTimes.push_back (searchMs);
             state.SetIterationTime (searchMs / 1000.0);
-            pump (5);   // deletes the items of the previous search
+            pump (5);   // frees the rows of the previous search
         }
 
         // Medians, so that one scheduling delay of a loaded machine does not decide the figure.
         const auto searchMs = median (searchTimes), sqliteMs = median (sqliteTimes);
         const auto ratio = searchMs / sqliteMs;
+        const double limit = numFiles >= 100000 ? 1.2 : 1.5;
         state.counters["search_ms"] = searchMs;
         state.counters["sqlite_ms"] = sqliteMs;
+        state.counters["search_cpu_ms"] = median (searchCpuTimes);
+        state.counters["sqlite_cpu_ms"] = median (sqliteCpuTimes);
+        state.counters["limit"] = limit;
         state.counters["files"] = results.getNumRows();
         state.counters["rows"] = rows;
-        state.SetLabel ((juce::String ("search/sqlite ") + juce::String (ratio, 3) + " (limit 1.500, medians) "
-                          + (! complete ? "INCOMPLETE" : ratio <= 1.5 ? "ok" : "OVER")).toStdString());
+        state.SetLabel ((juce::String ("search/sqlite ") + juce::String (ratio, 3) + " (limit " + juce::String (limit, 1)
+                          + ", medians; on the CPU " + juce::String (median (searchCpuTimes) / juce::jmax (1.0e-6, median (sqliteCpuTimes)), 3)
+                          + ") " + (! complete ? "INCOMPLETE" : ! sameFiles ? "DIFFERENT FILES"
+                                              : ratio <= limit ? "ok" : "OVER")).toStdString());
+    }
+
+    /** SQLite's plain form of a count: one GROUP BY over the tag index, the files found
+        from the first tag id and checked for the others, with the files without tags counted
+        by a second statement when no tag id is given. */
+    bool countWithGroupBy (sqlite3* db, const juce::Array<int>& ids, const SearchClause& clause, juce::HashMap<int, int>& counts)
+    {
+        juce::String text;
+
+        if (ids.isEmpty())
+        {
+            text = "SELECT tf.tag,count(*) FROM tags_files AS tf JOIN data ON data.id = tf.file WHERE 1=1 "
+                     + clause.conditions + " GROUP BY tf.tag";
+        }
+        else
+        {
+            text = "SELECT tf.tag,count(*) FROM tags_files AS first JOIN data ON data.id = first.file"
+                   " JOIN tags_files AS tf ON tf.file = first.file WHERE first.tag = " + juce::String (ids.getFirst());
+
+            for (int i = 1; i < ids.size(); ++i)
+                text << " AND EXISTS (SELECT 1 FROM tags_files WHERE file = first.file AND tag = " << ids[i] << ")";
+
+            text << clause.conditions << " GROUP BY tf.tag";
+        }
+
+        auto run = [&] (const juce::String& sql, auto&& onRow)
+        {
+            sqlite3_stmt* statement = nullptr;
+
+            if (sqlite3_prepare_v2 (db, sql.toRawUTF8(), -1, &statement, nullptr) != SQLITE_OK)
+                return false;
+
+            SearchQuery { {}, clause.values }.bindTo (statement);
+            int rc;
+
+            while ((rc = sqlite3_step (statement)) == SQLITE_ROW)
+                onRow (statement);
+
+            sqlite3_finalize (statement);
+            return rc == SQLITE_DONE;
+        };
+
+        counts.clear();
+        bool ok = run (text, [&] (sqlite3_stmt* st) { counts.set (sqlite3_column_int (st, 0), sqlite3_column_int (st, 1)); });
+
+        if (ok && ids.isEmpty())
+            ok = run ("SELECT count(*) FROM data WHERE NOT EXISTS (SELECT 1 FROM tags_files WHERE file = data.id) " + clause.conditions,
+                      [&] (sqlite3_stmt* st) { if (const int n = sqlite3_column_int (st, 0); n > 0) counts.set (0, n); });
+
+        return ok;
     }
 
     void tagCounts (benchmark::State& state, bool libraryPass, Filter filter)
@@ -257,7 +347,7 @@ namespace
         setFilter (model, filter);
         auto& grid = model.getTagGrit();
         const auto path = model.getDatabase()->getFilePath();
-        std::vector<double> countTimes, queryTimes;
+        std::vector<double> countTimes, queryTimes, groupByTimes;
         double worst = 0.0;
         bool counted = true, same = true;
 
@@ -283,17 +373,33 @@ namespace
             for (juce::HashMap<int, int>::Iterator i (reference); i.next();)
                 same = same && counts.getCount (i.getKey()) == i.getValue();
 
+            // The plain GROUP BY over the tag index.
+            const auto groupByStart = nowMs();
+            auto* own = TagCounter::openConnection (path);
+            juce::HashMap<int, int> grouped;
+            counted = countWithGroupBy (own, ids, clause, grouped) && counted;
+            sqlite3_close (own);
+            groupByTimes.push_back (nowMs() - groupByStart);
+
+            same = same && grouped.size() == reference.size();
+            for (juce::HashMap<int, int>::Iterator i (reference); i.next();)
+                same = same && grouped[i.getKey()] == i.getValue();
+
             countTimes.push_back (ms);
             worst = juce::jmax (worst, ms);
             state.SetIterationTime (ms / 1000.0);
         }
 
-        const auto countMs = median (countTimes), queryMs = median (queryTimes);
+        const auto countMs = median (countTimes), queryMs = median (queryTimes), groupByMs = median (groupByTimes);
+        const auto bestMs = juce::jmin (queryMs, groupByMs);
         state.counters["count_ms"] = countMs;
         state.counters["query_ms"] = queryMs;
+        state.counters["group_by_ms"] = groupByMs;
+        state.counters["best_ms"] = bestMs;
         state.counters["worst_ms"] = worst;
-        state.SetLabel ((juce::String ("worst ") + juce::String (worst, 3) + " ms (limit 50 ms, and the median not over the query's) "
-                          + (! counted ? "FAILED" : ! same ? "DIFFERENT" : worst < 50.0 && countMs <= queryMs ? "ok" : "OVER")).toStdString());
+        state.SetLabel ((juce::String ("worst ") + juce::String (worst, 3) + " ms; count query " + juce::String (queryMs, 2)
+                          + " ms, GROUP BY " + juce::String (groupByMs, 2) + " ms (limit 50 ms, and the median not over the faster of the two) "
+                          + (! counted ? "FAILED" : ! same ? "DIFFERENT" : worst < 50.0 && countMs <= bestMs ? "ok" : "OVER")).toStdString());
     }
 
     void selection (benchmark::State& state, bool shiftClick)
@@ -425,7 +531,7 @@ namespace
         return longest;
     }
 
-    enum class Change { whileSearching, searchText, tagFilter, typeFilter };
+    enum class Change { whileSearching, searchText, tagFilter, typeFilter, whileFreeing };
 
     /** The longest message-queue drain, at 250,000 files, while a search runs or after a
         change of a filter, until the search, its counts and the freeing of the old rows have
@@ -440,10 +546,46 @@ namespace
         std::vector<double> drains, changes, later, firstRows;
         double worstLaterCpuMs = 0.0, worstLaterQueuedMs = 0.0;
         bool flip = false;
+        int collisions = 0;
+
+        // The collision: the freeing thread, about to free the rows of an earlier search,
+        // waits until the change has been made, so that it frees them while the message
+        // thread handles the change (and hands the set it retires to that thread).
+        auto& retired = results.getRetiredItems();
+        std::atomic<bool> armed { false }, freeing { false };
+        juce::WaitableEvent changed;
+
+        if (change == Change::whileFreeing)
+            retired.whileFreeingRows = [&]
+            {
+                if (armed.exchange (false))
+                {
+                    freeing = true;
+                    changed.wait (500);
+                }
+            };
 
         for (auto _ : state)
         {
             flip = ! flip;
+
+            if (change == Change::whileFreeing)
+            {
+                // A search whose end lets the thread free the whole library's rows.
+                changed.reset();
+                freeing = false;
+                armed = true;
+                model.getSearchText().setName (flip ? "k" : "");
+                const auto waitEnd = nowMs() + 20000;
+
+                while (! freeing && nowMs() < waitEnd)
+                    if (! juce::dispatchNextMessageOnSystemQueue (true))
+                        juce::Thread::sleep (1);
+
+                collisions += freeing ? 1 : 0;
+                flip = ! flip;
+            }
+
             const int recounts = grid.getNumRecounts();
             const int searches = results.getNumCompletedSearches();
             const auto start = nowMs();
@@ -456,6 +598,7 @@ namespace
                 case Change::searchText:     model.getSearchText().setName (flip ? "k" : ""); break;
                 case Change::tagFilter:      if (flip) grid.getTagSelection().selectOnly (2); else grid.getTagSelection().deselectAll(); break;
                 case Change::typeFilter:     wav->setValue (flip ? 1.0 : 0.0, nullptr); break;
+                case Change::whileFreeing:   model.getSearchText().setName (flip ? "k" : ""); changed.signal(); break;
             }
 
             const double changeMs = nowMs() - start;
@@ -490,9 +633,13 @@ namespace
             state.SetIterationTime (longest / 1000.0);
         }
 
+        retired.whileFreeingRows = nullptr;
         setFilter (model, Filter::none);
         wav->setValue (0.0, nullptr);
         pump (20);
+
+        if (change == Change::whileFreeing)
+            state.counters["collisions"] = collisions;
 
         const auto worst = *std::max_element (drains.begin(), drains.end());
         state.counters["worst_ms"] = worst;
@@ -514,7 +661,7 @@ namespace
 }
 
 #define KESTRELO_SEARCH_BENCH(name, filter) \
-    BENCHMARK_CAPTURE (searchAgainstSqlite, name, filter)->Arg (1000)->Arg (10000)->Arg (100000) \
+    BENCHMARK_CAPTURE (searchAgainstSqlite, name, filter)->Arg (1000)->Arg (10000)->Arg (100000)->Arg (250000) \
         ->UseManualTime()->Iterations (9)->Unit (benchmark::kMillisecond);
 
 KESTRELO_SEARCH_BENCH (noFilter, Filter::none)
@@ -546,3 +693,4 @@ KESTRELO_DRAIN_BENCH (whileSearching250k, Change::whileSearching)
 KESTRELO_DRAIN_BENCH (searchText250k, Change::searchText)
 KESTRELO_DRAIN_BENCH (tagFilter250k, Change::tagFilter)
 KESTRELO_DRAIN_BENCH (typeFilter250k, Change::typeFilter)
+KESTRELO_DRAIN_BENCH (changeWhileFreeing250k, Change::whileFreeing)

@@ -501,12 +501,8 @@ bool Kestrelo::relocateRowOf (const juce::String& library, int id, const juce::F
 TaggedItem* Kestrelo::findItem (int id)
 {
     const juce::ScopedLock sl (results.getLock());
-
-    for (int row = 0; row < results.getNumRows(); ++row)
-        if (auto* item = results.getItem (row); item != nullptr && item->getId() == id)
-            return item;
-
-    return nullptr;
+    // A found file that has no item yet shows its new path once it gets one.
+    return results.findMadeItem (results.getRowOfId (id));
 }
 
 //==============================================================================
@@ -614,19 +610,7 @@ void Kestrelo::flushPendingRating()
         return;
     }
 
-    juce::HashMap<int, TaggedItem*> byId (juce::jmax (101, ids.size() * 2));
-
-    {
-        const juce::ScopedLock sl (results.getLock());
-
-        for (int row = 0; row < results.getNumRows(); ++row)
-            if (auto* item = results.getItem (row))
-                byId.set (item->getId(), item);
-    }
-
-    for (int i = ids.size(); --i >= 0;)
-        if (byId.contains (ids.getUnchecked (i)))
-            byId[ids.getUnchecked (i)]->setQuality (quality);
+    results.setQualityOfFiles (ids, quality);
 }
 
 void Kestrelo::handleAsyncUpdate()

@@ -2,7 +2,7 @@
 #include "Kestrelo.h"
 #include "MorvHistory.h"
 #include "SQLiteConnection.h"
-#include <unordered_set>
+#include <ctime>
 
 //==============================================================================
 RetiredItems::RetiredItems()
@@ -16,25 +16,24 @@ RetiredItems::~RetiredItems()
     masterReference.clear();
 }
 
-void RetiredItems::retire (ItemList& items, IdMap& itemsById)
+void RetiredItems::retire (ItemList& items, FoundFiles& files)
 {
-    if (items.isEmpty() && itemsById.size() == 0)
+    if (items.isEmpty() && files.isEmpty())
         return;
 
-    const int n = items.size();
-
-    if (n == itemsById.size())
+    if (items.size() == files.getNumItems())
     {
-        // Every item is in the map: only the few that ever handed out a weak reference are
-        // visited now.
-        TaggedItem::detachWeakReferencesOfItemsIn (itemsById);
+        // Every item is the item of its row: only the few that ever handed out a weak
+        // reference are visited now.
+        TaggedItem::detachWeakReferencesOfItemsIn (files);
     }
     else
     {
-        // An item that is not in the map (a second item of one id) cannot be found by it:
-        // cut every item's references. Each item lies somewhere else in memory; fetching a
-        // few ahead lets those reads overlap instead of waiting for each one in turn.
+        // An item that is no row's item (a second item of one id) cannot be found by its
+        // row: cut every item's references. Each item lies somewhere else in memory;
+        // fetching a few ahead lets those reads overlap instead of waiting for each one.
         constexpr int ahead = 16;
+        const int n = items.size();
 
         for (int i = 0; i < n; ++i)
         {
@@ -47,9 +46,10 @@ void RetiredItems::retire (ItemList& items, IdMap& itemsById)
 
     auto* retired = held.add (new Retired());
     retired->items.swapWith (items);
-    retired->map.swapWith (itemsById);
+    std::swap (retired->files, files);
+    retired->numFiles = juce::jmax (retired->files.size(), retired->items.size());
     retired->generation = ++nextGeneration;
-    numWaiting += n;
+    numWaiting += retired->numFiles;
 
     // Messages are delivered in the order they were posted: when this one arrives, every
     // change message an item posted before it left the set has been delivered.
@@ -73,6 +73,15 @@ void RetiredItems::release (juce::uint32 generation)
         startThread (juce::Thread::Priority::low);
     else
         notify();
+}
+
+bool RetiredItems::isHandOverLockFree()
+{
+    if (! lock.tryEnter())
+        return false;
+
+    lock.exit();
+    return true;
 }
 
 void RetiredItems::run()
@@ -99,20 +108,31 @@ void RetiredItems::run()
         }
 
         // The newest items first, from the end, a piece at a time: a search that starts
-        // meanwhile is not slowed down for long.
+        // meanwhile is not slowed down for long. Only this thread changes a released set.
         const int count = juce::jmin (1024, next->items.size());
 
         for (int i = 0; i < count; ++i)
             delete next->items.getUnchecked (next->items.size() - 1 - i);
 
         next->items.removeLast (count, false);
-        numWaiting -= count;
 
         if (next->items.isEmpty())
         {
-            // The map only points at the deleted items.
-            const juce::ScopedLock sl (lock);
-            released.removeObject (next, true);
+            // Taken out under the lock, freed outside it: the message thread hands sets
+            // over under that lock and must never wait for a free.
+            std::unique_ptr<Retired> done;
+
+            {
+                const juce::ScopedLock sl (lock);
+                done.reset (released.removeAndReturn (released.indexOf (next)));
+            }
+
+            if (whileFreeingRows != nullptr)
+                whileFreeingRows();
+
+            const int numFiles = done->numFiles;
+            done.reset();
+            numWaiting -= numFiles;
         }
     }
 }
@@ -126,7 +146,7 @@ void RetiredItems::deleteAll()
 
     for (auto* retired : released)
     {
-        numWaiting -= retired->items.size();
+        numWaiting -= retired->numFiles;
         retired->items.clear (true);
     }
 
@@ -150,7 +170,7 @@ Results::~Results()
     selectedItems.deselectAll();
 
     const juce::ScopedLock sl (getLock());
-    itemsById.clear();
+    files.clear();
     items.clear (true);
     numRows = 0;
 }
@@ -186,7 +206,7 @@ void Results::prepareSearch()
 {
     selectedTags = model.getTagGrit().getSelectedTagIds();
     selectedTags.sort();
-    query = buildTagFilterQuery (selectedTags, model.buildSearchClause (true));
+    query = buildSearchQuery (model.getTagGrit().rarestFirst (selectedTags), model.buildSearchClause (true));
     databasePath = model.getDatabase() != nullptr ? model.getDatabase()->getFilePath() : juce::String();
 }
 
@@ -220,13 +240,13 @@ void Results::startSearch()
     // The old items leave the set at once; they are retired once the new worker is on its
     // way.
     juce::OwnedArray<TaggedItem, juce::CriticalSection> oldItems;
-    juce::HashMap<int, TaggedItem*> oldItemsById (101);
-    takeItems (oldItems, oldItemsById);
+    FoundFiles oldFiles;
+    takeItems (oldItems, oldFiles);
 
     refreshing = false;
     prepareSearch();
     startWorker();
-    retired.retire (oldItems, oldItemsById);
+    retired.retire (oldItems, oldFiles);
 }
 
 void Results::refreshSearch()
@@ -237,8 +257,7 @@ void Results::refreshSearch()
     startWorker();
 }
 
-void Results::takeItems (juce::OwnedArray<TaggedItem, juce::CriticalSection>& oldItems,
-                         juce::HashMap<int, TaggedItem*>& oldItemsById)
+void Results::takeItems (juce::OwnedArray<TaggedItem, juce::CriticalSection>& oldItems, FoundFiles& oldFiles)
 {
     const juce::ScopedLock sl (getLock());
 
@@ -247,16 +266,16 @@ void Results::takeItems (juce::OwnedArray<TaggedItem, juce::CriticalSection>& ol
     updateSelectedItems();
 
     oldItems.swapWith (items);
-    oldItemsById.swapWith (itemsById);
+    std::swap (oldFiles, files);
     numRows = 0;
 }
 
 void Results::clear()
 {
     juce::OwnedArray<TaggedItem, juce::CriticalSection> oldItems;
-    juce::HashMap<int, TaggedItem*> oldItemsById (101);
-    takeItems (oldItems, oldItemsById);
-    retired.retire (oldItems, oldItemsById);
+    FoundFiles oldFiles;
+    takeItems (oldItems, oldFiles);
+    retired.retire (oldItems, oldFiles);
 }
 
 void Results::addItem (TaggedItem* item)
@@ -267,8 +286,14 @@ void Results::addItem (TaggedItem* item)
     {
         const juce::ScopedLock sl (getLock());
         items.add (item);
-        itemsById.set (item->getId(), item);
-        numRows = itemsById.size();
+        int row = files.findRow (item->getId());
+
+        if (row < 0)
+            row = files.addRow (item->getId(), item->getQuality(), files.getTypeNumber (item->getStoredType()));
+
+        files.setTags (row, item->getTags());
+        files.setItem (row, item);
+        numRows = files.size();
     }
 
     selectedItems.addToSelection (item);
@@ -286,30 +311,11 @@ void Results::selectAll()
     updateSelectedItems();
 }
 
-template <typename Function>
-void Results::forEachSelectedItem (Function&& function)
-{
-    // One lock for the whole pass (items[row] would take it for every row); from the last
-    // selected row to the first.
-    const juce::ScopedLock sl (getLock());
-    auto* const* data = items.begin();
-    const int numItems = items.size();
-
-    for (int r = selectedRows.getNumRanges(); --r >= 0;)
-    {
-        const auto range = selectedRows.getRange (r).getIntersectionWith ({ 0, numItems });
-
-        for (int row = range.getEnd(); --row >= range.getStart();)
-            if (auto* item = data[row])
-                function (item);
-    }
-}
-
 juce::Array<TaggedItem*> Results::getSelectedItems()
 {
     juce::Array<TaggedItem*> result;
     result.ensureStorageAllocated (selectedRows.size());
-    forEachSelectedItem ([&result] (TaggedItem* item) { result.add (item); });
+    forEachRowOf (selectedRows, [&] (int row) { result.add (getItemUnlocked (row)); });
     return result;
 }
 
@@ -324,7 +330,7 @@ void Results::fillSelectedIds (juce::Array<int>& ids)
 {
     ids.clearQuick();
     ids.ensureStorageAllocated (selectedRows.size());
-    forEachSelectedItem ([&ids] (TaggedItem* item) { ids.add (item->getId()); });
+    forEachRowOf (selectedRows, [&] (int row) { ids.add (files.getId (row)); });
 }
 
 void Results::deleteSelected (juce::Component* component)
@@ -345,12 +351,53 @@ void Results::deleteSelected (juce::Component* component)
 
 void Results::updateSelectedItems()
 {
-    selectedItems.setItems (getSelectedItems());
+    juce::SparseSet<int> found;
+
+    {
+        // Rows beyond the files found so far have no item.
+        const juce::ScopedLock sl (getLock());
+
+        if (! selectedRows.isEmpty() && selectedRows.getRange (selectedRows.getNumRanges() - 1).getEnd() <= files.size())
+        {
+            found = selectedRows;
+        }
+        else
+        {
+            for (int r = 0; r < selectedRows.getNumRanges(); ++r)
+            {
+                const auto range = selectedRows.getRange (r).getIntersectionWith ({ 0, files.size() });
+
+                if (! range.isEmpty())
+                    found.addRange (range);
+            }
+        }
+    }
+
+    selectedItems.setRows (found, selectionRows);
 }
 
 TaggedItem* Results::getLastClickedItem()
 {
     return getItem (lastClickedRow);
+}
+
+TaggedItem* Results::getItemUnlocked (int row)
+{
+    if (row < 0 || row >= files.size())
+        return nullptr;
+
+    if (auto* made = files.getItem (row))
+        return made;
+
+    auto* item = new TaggedItem (&model, files.getId (row), files.getQuality (row), files.getType (row));
+    auto& tags = item->getTags();
+
+    for (auto tag : files.getTags (row))
+        tags.add (tag);
+
+    items.add (item);
+    files.setItem (row, item);
+    return item;
 }
 
 TaggedItem* Results::getItem (int row)
@@ -359,10 +406,102 @@ TaggedItem* Results::getItem (int row)
     return getItemUnlocked (row);
 }
 
-int Results::getRowOf (TaggedItem* item)
+TaggedItem* Results::findMadeItem (int row)
 {
     const juce::ScopedLock sl (getLock());
-    return items.indexOf (item);
+    return row >= 0 && row < files.size() ? files.getItem (row) : nullptr;
+}
+
+int Results::getRowOf (TaggedItem* item)
+{
+    if (item == nullptr)
+        return -1;
+
+    const juce::ScopedLock sl (getLock());
+    const int row = files.findRow (item->getId());
+    return row >= 0 && files.getItem (row) == item ? row : -1;
+}
+
+int Results::getRowOfId (int id)
+{
+    const juce::ScopedLock sl (getLock());
+    return files.findRow (id);
+}
+
+int Results::getIdAt (int row)
+{
+    const juce::ScopedLock sl (getLock());
+    return row >= 0 && row < files.size() ? files.getId (row) : 0;
+}
+
+int Results::getNumMadeItems()
+{
+    const juce::ScopedLock sl (getLock());
+    return items.size();
+}
+
+FoundFiles::Tags Results::getTagsUnlocked (int row) const
+{
+    if (auto* item = files.getItem (row))
+        return { item->getTags().begin(), item->getTags().size() };
+
+    return files.getTags (row);
+}
+
+void Results::addTagToSelectedFiles (int tagId)
+{
+    const juce::ScopedLock sl (getLock());
+
+    forEachRowOf (selectedItems.getRows(), [&] (int row)
+    {
+        files.addTag (row, tagId);
+
+        if (auto* item = files.getItem (row))
+            item->getTags().add (tagId);
+    });
+
+    for (auto* item : selectedItems.getGivenItems())
+        item->getTags().add (tagId);
+}
+
+void Results::removeTagFromSelectedFiles (int tagId)
+{
+    const juce::ScopedLock sl (getLock());
+
+    forEachRowOf (selectedItems.getRows(), [&] (int row)
+    {
+        files.removeTag (row, tagId);
+
+        if (auto* item = files.getItem (row))
+            item->getTags().removeAllInstancesOf (tagId);
+    });
+
+    for (auto* item : selectedItems.getGivenItems())
+        item->getTags().removeAllInstancesOf (tagId);
+}
+
+void Results::setQualityOfFiles (const juce::Array<int>& ids, double quality)
+{
+    juce::Array<TaggedItem*> told;
+
+    {
+        const juce::ScopedLock sl (getLock());
+
+        for (auto id : ids)
+        {
+            if (const int row = files.findRow (id); row >= 0)
+            {
+                files.setQuality (row, quality);
+
+                if (auto* item = files.getItem (row))
+                    told.addIfNotAlreadyThere (item);
+            }
+        }
+    }
+
+    // The items tell their listeners outside the lock.
+    for (int i = told.size(); --i >= 0;)
+        told.getUnchecked (i)->setQuality (quality);
 }
 
 void Results::handleRowClick (int row, juce::ModifierKeys modifiers)
@@ -461,43 +600,69 @@ int Results::progressHandler (void* r)
 }
 
 void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& typeTexts,
-                        std::unordered_set<int>& refreshed)
+                        std::vector<int>& typeNumbers, std::vector<bool>& refreshed)
 {
+    const juce::ScopedLock sl (getLock());
+
+    int row = -1, rowId = 0;
+    TaggedItem* item = nullptr;
+
+    for (const auto& found : rows)
     {
-        const juce::ScopedLock sl (getLock());
-
-        TaggedItem* item = nullptr;
-
-        for (const auto& row : rows)
+        // The rows of one file mostly come one after the other: only a new id needs the
+        // index.
+        if (row < 0 || found.id != rowId)
         {
-            // The rows of one file mostly come one after the other: only a new id needs
-            // the map.
-            if (item == nullptr || row.id != item->getId())
+            rowId = found.id;
+
+            if ((size_t) found.type >= typeNumbers.size())
+                typeNumbers.resize ((size_t) found.type + 1, -1);
+
+            auto& number = typeNumbers[(size_t) found.type];
+
+            if (number < 0)
+                number = files.getTypeNumber (typeTexts.getReference (found.type));
+
+            bool added = false;
+            row = files.findOrAddRow (found.id, found.quality, number, added);
+
+            if (added)
             {
-                auto& entry = itemsById.getReference (row.id);
-
-                if (entry == nullptr)
+                if (refreshing)
                 {
-                    entry = new TaggedItem (&model, row.id, row.quality, typeTexts.getReference (row.type));
-                    items.add (entry);
+                    if ((size_t) row >= refreshed.size())
+                        refreshed.resize ((size_t) row + 1, false);
 
-                    if (refreshing)
-                        refreshed.insert (row.id);
+                    refreshed[(size_t) row] = true;
                 }
-                else if (refreshing && refreshed.insert (row.id).second)
+            }
+            else if (refreshing)
+            {
+                if ((size_t) row >= refreshed.size())
+                    refreshed.resize ((size_t) row + 1, false);
+
+                if (! refreshed[(size_t) row])
                 {
                     // A file found again by a refresh gets its tags from the new rows.
-                    entry->getTags().clearQuick();
-                }
+                    refreshed[(size_t) row] = true;
+                    files.clearTags (row);
 
-                item = entry;
+                    if (auto* made = files.getItem (row))
+                        made->getTags().clearQuick();
+                }
             }
 
-            item->getTags().add (row.tag);
+            // Most searches have no item yet: the row's entry is not even read then.
+            item = files.getNumItems() > 0 ? files.getItem (row) : nullptr;
         }
 
-        numRows.store (itemsById.size(), std::memory_order_release);
+        files.addTag (row, found.tag);
+
+        if (item != nullptr)
+            item->getTags().add (found.tag);
     }
+
+    numRows.store (files.size(), std::memory_order_release);
 }
 
 namespace
@@ -510,15 +675,37 @@ namespace
 
         int indexOf (const char* data, int length)
         {
+            // Most rows have the type of the row before (the rows of one file come together).
+            if (last >= 0 && matches ((size_t) last, data, length))
+                return last;
+
             for (size_t i = 0; i < bytes.size(); ++i)
-                if ((int) bytes[i].size() == length && (length == 0 || std::memcmp (bytes[i].data(), data, (size_t) length) == 0))
-                    return (int) i;
+                if (matches (i, data, length))
+                    return last = (int) i;
 
             bytes.emplace_back (data != nullptr ? data : "", (size_t) length);
             texts.add (SQLiteConnection::textFromUTF8 (data, length));
-            return (int) bytes.size() - 1;
+            return last = (int) bytes.size() - 1;
         }
+
+        bool matches (size_t i, const char* data, int length) const
+        {
+            return (int) bytes[i].size() == length && (length == 0 || std::memcmp (bytes[i].data(), data, (size_t) length) == 0);
+        }
+
+        int last = -1;
     };
+}
+
+namespace
+{
+    /** The CPU time the calling thread has used, in ms. */
+    double threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+    }
 }
 
 void Results::run()
@@ -530,6 +717,7 @@ void Results::run()
     } doneSignal { workerDone };
 
     sendChangeMessage();
+    const auto cpuStart = threadCpuMs();
 
     sqlite3* db = getWorkerConnection();
 
@@ -591,11 +779,8 @@ void Results::run()
             const juce::ScopedLock sl (getLock());
             const int expected = lastNumFiles.load();
 
-            if (items.isEmpty() && itemsById.size() == 0 && expected > itemsById.getNumSlots())
-            {
-                items.ensureStorageAllocated (expected);
-                itemsById.remapTable (expected);
-            }
+            if (files.isEmpty() && expected > 0)
+                files.reserve (expected);
         }
 
         // The message thread hears of new rows at once for the first batch, then at most
@@ -605,9 +790,10 @@ void Results::run()
         bool told = false;
         juce::uint32 lastMessage = 0;
 
-        auto hand = [&] (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& texts, std::unordered_set<int>& ids)
+        auto hand = [&] (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& texts,
+                         std::vector<int>& numbers, std::vector<bool>& ids)
         {
-            takeRows (rows, texts, ids);
+            takeRows (rows, texts, numbers, ids);
             const auto now = juce::Time::getMillisecondCounter();
 
             if (! told || now - lastMessage >= messageIntervalMs)
@@ -619,7 +805,8 @@ void Results::run()
         };
 
         TypeTexts typeTexts;
-        std::unordered_set<int> refreshed;
+        std::vector<int> typeNumbers;
+        std::vector<bool> refreshed;
         std::vector<FoundRow> batch;
         batch.reserve (batchSize);
         auto batchStart = juce::Time::getMillisecondCounter();
@@ -637,20 +824,21 @@ void Results::run()
             if (batch.size() >= batchSize
                  || ((batch.size() & 15) == 0 && juce::Time::getMillisecondCounter() - batchStart > maxBatchAgeMs))
             {
-                hand (batch, typeTexts.texts, refreshed);
+                hand (batch, typeTexts.texts, typeNumbers, refreshed);
                 batch.clear();
                 batchStart = juce::Time::getMillisecondCounter();
             }
         }
 
         if (! batch.empty())
-            takeRows (batch, typeTexts.texts, refreshed);
+            takeRows (batch, typeTexts.texts, typeNumbers, refreshed);
     }
 
     // The last rows (and the end of the search) always get their message.
     sendChangeMessage();
 
     lastRowTime = juce::Time::getMillisecondCounterHiRes();
+    lastSearchCpuMs = threadCpuMs() - cpuStart;
     lastResultCode = rc;
 
     if (rc == SQLITE_DONE)
@@ -660,8 +848,9 @@ void Results::run()
     }
 
     {
+        // Rows found in another order than by file leave gaps among their tags.
         const juce::ScopedLock sl (getLock());
-        items.minimiseStorageOverheads();
+        files.compactTags();
     }
 
     // A search that ended normally, or was stopped, leaves its connection and statement for

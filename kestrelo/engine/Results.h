@@ -6,22 +6,25 @@
 #include <functional>
 #include <unordered_set>
 #include <vector>
+#include "FoundFiles.h"
 #include "SearchQuery.h"
 #include "TaggedItem.h"
 #include "TaggedItemSelection.h"
 
 class Kestrelo;
 
-/** Deletes the items that have left the result set, on a thread of its own
+/** Deletes the items and rows that have left the result set, on a thread of its own
     ("kestrelofreeing"), so that emptying a large set never holds the message thread up: at
-    250,000 items the destructors take tens of milliseconds, and freeing the large blocks of
-    a set after its many small ones makes the allocator sort every small free block at once.
+    250,000 files the destructors and the frees take milliseconds, and freeing the large
+    blocks of a set after many small ones makes the allocator sort every small free block at
+    once.
 
     The weak references of items that ever handed one out are cut at once, on the message
     thread; the other items cannot be reached once they have left the set. They are handed to
     the thread only after every message posted before they were retired has been delivered,
     so no change message of theirs is still on its way. While the set's search runs the thread
-    waits (both would take and give memory from the same heap).
+    waits (both would take and give memory from the same heap). The thread frees nothing
+    while it holds the lock that hands it sets, so handing one over never waits for a free.
 */
 class RetiredItems : private juce::Thread
 {
@@ -29,28 +32,34 @@ public:
     RetiredItems();
     ~RetiredItems() override;
 
-    /** Takes the items and the map of their ids. The weak references of the items are cut
-        at once; the items are deleted later. */
-    void retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& items, juce::HashMap<int, TaggedItem*>& itemsById);
+    /** Takes the items and the rows they were made for (both are empty afterwards). The
+        weak references of the items are cut at once; items and rows are freed later. */
+    void retire (juce::OwnedArray<TaggedItem, juce::CriticalSection>& items, FoundFiles& files);
 
     /** Deletes every retired item now. */
     void deleteAll();
 
-    /** The number of items still waiting to be deleted. */
+    /** The number of retired files (rows) still waiting to be freed. */
     int getNumWaiting() const noexcept                   { return numWaiting.load(); }
 
     /** When set and true, the thread deletes nothing (the set's search is running). */
     std::function<bool()> isBusy;
 
+    /** For tests: called on the thread while it frees the rows of a retired set. */
+    std::function<void()> whileFreeingRows;
+
+    /** For tests: true when no thread holds the lock that hands retired sets to the thread. */
+    bool isHandOverLockFree();
+
 private:
     using ItemList = juce::OwnedArray<TaggedItem, juce::CriticalSection>;
-    using IdMap = juce::HashMap<int, TaggedItem*>;
 
-    /** The items and map of one retire. */
+    /** The items and rows of one retire. */
     struct Retired
     {
         ItemList items;
-        IdMap map { 101 };
+        FoundFiles files;
+        int numFiles = 0;
         juce::uint32 generation = 0;
     };
 
@@ -68,9 +77,14 @@ private:
     JUCE_DECLARE_NON_COPYABLE (RetiredItems)
 };
 
-/** The result set of the current search: the found files as TaggedItems with the ids of
-    their tags, found by a worker thread ("kestreloresaultsthread") on a connection of its
-    own, and the user's row selection.
+/** The result set of the current search: the found files with the ids of their tags, found
+    by a worker thread ("kestreloresaultsthread") on a connection of its own, and the user's
+    row selection.
+
+    The worker keeps each found file as a row of plain values (FoundFiles); the TaggedItem of
+    a row is made the first time somebody asks for it (getItem), so a search of the whole
+    library costs what SQLite takes to deliver its rows, and the rows of files nobody looks
+    at cost no item. The row selection and the tags of selected files are kept by row too.
 
     A search is built on the message thread from a snapshot of the model's filters (the SQL
     text and its values); the worker only runs it. Restarting or ending a search interrupts
@@ -132,11 +146,40 @@ public:
     /** The item of the row last clicked, or nullptr. */
     TaggedItem* getLastClickedItem();
 
-    /** The item at a row (under the results lock), or nullptr. */
+    /** The item at a row (under the results lock; made when the row has none yet), or
+        nullptr beyond the rows. */
     TaggedItem* getItem (int row);
+
+    /** The item made for a row so far, or nullptr: makes none. */
+    TaggedItem* findMadeItem (int row);
 
     /** The row of an item, or -1. */
     int getRowOf (TaggedItem* item);
+
+    /** The row of a file id, or -1. */
+    int getRowOfId (int id);
+
+    /** The id of the file at a row, or 0 beyond the rows. */
+    int getIdAt (int row);
+
+    /** Calls function (const FoundFiles::Tags&) with the tag ids of every selected file
+        (an item's own list once it has one), under the results lock, until it answers
+        false. */
+    template <typename Function>
+    void forEachSelectedTagList (Function&& function);
+
+    /** Appends the tag id to the tags of every selected file (also where it is already). */
+    void addTagToSelectedFiles (int tagId);
+
+    /** Removes every instance of the tag id from the tags of every selected file. */
+    void removeTagFromSelectedFiles (int tagId);
+
+    /** Stores the rating for the found files of these ids (not in the database); their items
+        send change messages. */
+    void setQualityOfFiles (const juce::Array<int>& ids, double quality);
+
+    /** The number of rows that have an item (for tests and benchmarks). */
+    int getNumMadeItems();
 
     /** A row click with these modifier keys: plain selects only the row, Ctrl toggles it,
         Shift adds the range from the last clicked row. */
@@ -164,8 +207,14 @@ public:
         (juce::Time::getMillisecondCounterHiRes). */
     double getLastRowTime() const noexcept               { return lastRowTime.load(); }
 
-    /** The number of items of earlier searches still waiting to be deleted. */
+    /** The CPU time the worker of the last search used until its last row, in ms. */
+    double getLastSearchCpuMs() const noexcept           { return lastSearchCpuMs.load(); }
+
+    /** The number of files of earlier searches still waiting to be freed. */
     int getNumRetiredWaiting() const noexcept            { return retired.getNumWaiting(); }
+
+    /** What frees the files and items of earlier searches (for tests and benchmarks). */
+    RetiredItems& getRetiredItems() noexcept             { return retired; }
 
     /** The number of searches that ran to their last row. */
     int getNumCompletedSearches() const noexcept         { return numCompleted.load(); }
@@ -197,16 +246,29 @@ public:
 private:
     void prepareSearch();
 
-    /** Moves the items and their map out of the set (the set is empty afterwards) and clears
-        the row selection. */
-    void takeItems (juce::OwnedArray<TaggedItem, juce::CriticalSection>& oldItems,
-                    juce::HashMap<int, TaggedItem*>& oldItemsById);
+    /** Moves the items and rows out of the set (the set is empty afterwards) and clears the
+        row selection. */
+    void takeItems (juce::OwnedArray<TaggedItem, juce::CriticalSection>& oldItems, FoundFiles& oldFiles);
     void startWorker();
-    TaggedItem* getItemUnlocked (int row) const          { return items[row]; }
 
-    /** Calls the function with the item of every selected row, under the results lock. */
+    /** The item of a row, made when it has none yet; under the results lock. */
+    TaggedItem* getItemUnlocked (int row);
+
+    /** The tags of a row: its item's when it has one. */
+    FoundFiles::Tags getTagsUnlocked (int row) const;
+
+    /** Calls function (row) for every row of the set that is found, from the last to the
+        first, under the results lock. */
     template <typename Function>
-    void forEachSelectedItem (Function&& function);
+    void forEachRowOf (const juce::SparseSet<int>& rows, Function&& function);
+
+    struct SelectionRows : TaggedItemSelection::RowSource
+    {
+        explicit SelectionRows (Results& r) : results (r) {}
+        TaggedItem* getItemOfRow (int row) override      { return results.getItem (row); }
+        int getRowOfItem (TaggedItem* item) override     { return results.getRowOf (item); }
+        Results& results;
+    };
 
     static int busyHandler (void* results, int attempts);
     static int progressHandler (void* results);
@@ -214,8 +276,9 @@ private:
     juce::Array<int> selectedTags;
     RowComponentFactory rowComponentFactory;
     RetiredItems retired;
-    juce::OwnedArray<TaggedItem, juce::CriticalSection> items;
-    juce::HashMap<int, TaggedItem*> itemsById { 101 };
+    juce::OwnedArray<TaggedItem, juce::CriticalSection> items;   // the items made, in the order they were made
+    FoundFiles files;                                              // every found file, by row
+    SelectionRows selectionRows { *this };
     TaggedItemSelection selectedItems;
     int lastClickedRow = -1;
     juce::SparseSet<int> selectedRows;
@@ -242,13 +305,56 @@ private:
     std::atomic<int> numStarted { 0 };
     std::atomic<int> lastNumFiles { 0 };     // the most files a search of this set has found
     std::atomic<double> lastRowTime { 0.0 };
+    std::atomic<double> lastSearchCpuMs { 0.0 };
     bool refreshing = false;
     juce::WaitableEvent workerDone { true };
 
     struct FoundRow { int id, tag; double quality; int type; };
+
+    /** Takes a batch of rows into the set; typeTexts are the worker's texts by the rows'
+        type numbers, typeNumbers the set's numbers for them (filled as texts are met). */
     void takeRows (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& typeTexts,
-                   std::unordered_set<int>& refreshed);
+                   std::vector<int>& typeNumbers, std::vector<bool>& refreshed);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Results)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Results)
 };
+
+//==============================================================================
+template <typename Function>
+void Results::forEachRowOf (const juce::SparseSet<int>& rows, Function&& function)
+{
+    // One lock for the whole pass (each getItem would take it again).
+    const juce::ScopedLock sl (getLock());
+    const int numFound = files.size();
+
+    for (int r = rows.getNumRanges(); --r >= 0;)
+    {
+        const auto range = rows.getRange (r).getIntersectionWith ({ 0, numFound });
+
+        for (int row = range.getEnd(); --row >= range.getStart();)
+            function (row);
+    }
+}
+
+template <typename Function>
+void Results::forEachSelectedTagList (Function&& function)
+{
+    const juce::ScopedLock sl (getLock());
+    bool goOn = true;
+
+    forEachRowOf (selectedItems.getRows(), [&] (int row)
+    {
+        if (goOn)
+            goOn = function (getTagsUnlocked (row));
+    });
+
+    for (auto* item : selectedItems.getGivenItems())
+    {
+        if (! goOn)
+            break;
+
+        const auto& tags = item->getTags();
+        goOn = function (FoundFiles::Tags { tags.begin(), tags.size() });
+    }
+}

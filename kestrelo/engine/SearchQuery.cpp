@@ -62,6 +62,23 @@ SearchQuery buildTagFilterQuery (const juce::Array<int>& tagIds, const SearchCla
     return { buildFilterQueryText (tagIds, clause, true), clause.values };
 }
 
+SearchQuery buildSearchQuery (const juce::Array<int>& tagIds, const SearchClause& clause)
+{
+    if (tagIds.isEmpty())
+        return buildTagFilterQuery (tagIds, clause);
+
+    // Every (file, tag) pair is in tags_files once (its unique index), so no row repeats.
+    juce::String q ("SELECT first.file AS file,tf.tag AS tag,data.quality AS quality,data.type AS type"
+                    " FROM tags_files AS first JOIN data ON data.id = first.file"
+                    " JOIN tags_files AS tf ON tf.file = first.file WHERE first.tag = ");
+    q << tagIds.getFirst();
+
+    for (int i = 1; i < tagIds.size(); ++i)
+        q << " AND EXISTS (SELECT 1 FROM tags_files WHERE file = first.file AND tag = " << tagIds.getUnchecked (i) << ")";
+
+    return { q + clause.conditions + clause.getOrderText ("first.file"), clause.values };
+}
+
 SearchQuery buildTagCountQuery (const juce::Array<int>& tagIds, const SearchClause& clause)
 {
     return { "SELECT t.tag,count(t.file) FROM (" + buildFilterQueryText (tagIds, clause, false) + ") t GROUP BY t.tag;",

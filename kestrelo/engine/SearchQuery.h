@@ -55,6 +55,13 @@ struct SearchQuery
     clause's order is put on the outermost query only. */
 SearchQuery buildTagFilterQuery (const juce::Array<int>& tagIds, const SearchClause& clause);
 
+/** The search the result set runs: the rows of buildTagFilterQuery (tag ids, clause), in
+    the same order. With tag ids the files are found through the tag index from the first id
+    (callers put the tag the fewest files carry first), each checked for the other ids in the
+    index on file and tag; newest first, the rows then come in the index's order, so the
+    first of them arrive at once instead of after every row has been sorted. */
+SearchQuery buildSearchQuery (const juce::Array<int>& tagIds, const SearchClause& clause);
+
 /** The number of files per tag of buildTagFilterQuery (tag ids, clause); files without tags
     are counted under a NULL tag. The clause's order plays no part in a count. */
 SearchQuery buildTagCountQuery (const juce::Array<int>& tagIds, const SearchClause& clause);

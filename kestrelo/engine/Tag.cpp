@@ -49,28 +49,24 @@ int Tag::getCheckState()
     if (m == nullptr)
         return 0;
 
-    // Every cell of the grid asks after each change of the selection: the selected items are
-    // read from the set the results keep (no copy per cell), and a mixed selection answers as
-    // soon as it is seen to be mixed.
+    // Every cell of the grid asks after each change of the selection: the tags of the
+    // selected files are read where the results keep them (no copy per cell, no item made
+    // per selected row), and a mixed selection answers as soon as it is seen to be mixed.
     auto& results = m->getResults();
-    const juce::ScopedLock sl (results.getLock());
-    const auto& selected = results.getSelectedItemSet().getItemArray();
-
-    if (selected.isEmpty())
-        return 0;
-
     int carrying = 0, without = 0;
 
-    for (auto* item : selected)
+    results.forEachSelectedTagList ([&] (const FoundFiles::Tags& tags)
     {
-        if (item->getTags().contains (id))
+        if (tags.contains (id))
             ++carrying;
         else
             ++without;
 
-        if (carrying != 0 && without != 0)
-            return 1;
-    }
+        return carrying == 0 || without == 0;
+    });
+
+    if (carrying != 0 && without != 0)
+        return 1;
 
     return carrying != 0 ? 2 : 0;
 }
@@ -95,28 +91,17 @@ void Tag::toggleAssignment()
     auto& results = m->getResults();
     const int state = getCheckState();
     const auto ids = results.getSelectedIds();
-    const auto& selected = results.getSelectedItemSet().getItemArray();
 
+    // The found files show what is stored: a write that failed changes none of them.
     if (state == 2)
     {
-        // The items show what is stored: a write that failed changes none of them.
         if (m->unassignTag (ids, id))
-        {
-            const juce::ScopedLock sl (results.getLock());
-
-            for (int i = selected.size(); --i >= 0;)
-                selected.getUnchecked (i)->getTags().removeAllInstancesOf (id);
-        }
+            results.removeTagFromSelectedFiles (id);
     }
     else
     {
         if (m->assignTag (ids, id))
-        {
-            const juce::ScopedLock sl (results.getLock());
-
-            for (auto* item : selected)
-                item->getTags().add (id);
-        }
+            results.addTagToSelectedFiles (id);
     }
 
     sendChangeMessage();

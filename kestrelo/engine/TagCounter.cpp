@@ -234,52 +234,18 @@ namespace
     }
 }
 
-namespace
-{
-    /** The number of files that carry the tag, from the tag index; -1 on failure. */
-    juce::int64 countFilesWithTag (sqlite3* db, int tag)
-    {
-        Statement statement (db, "SELECT count(*) FROM tags_files WHERE tag = ?1");
-
-        if (! statement.ok)
-            return -1;
-
-        sqlite3_bind_int (statement.handle, 1, tag);
-        return sqlite3_step (statement.handle) == SQLITE_ROW ? sqlite3_column_int64 (statement.handle, 0) : -1;
-    }
-}
-
 bool TagCounter::countWithTagIndex (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
                                     juce::HashMap<int, int>& counts)
 {
     if (db == nullptr || tagIds.isEmpty())
         return false;
 
-    // The files are found from the tag that the fewest files carry; the others are looked up
-    // per file in the index on file and tag.
+    // The files are found from the first tag (the caller puts the rarest first); the others
+    // are looked up per file in the index on file and tag.
     juce::Array<int> ids;
 
     for (auto id : tagIds)
         ids.addIfNotAlreadyThere (id);
-
-    int rarest = 0;
-    juce::int64 fewest = -1;
-
-    for (int i = 0; i < ids.size(); ++i)
-    {
-        const auto n = countFilesWithTag (db, ids.getUnchecked (i));
-
-        if (n < 0)
-            return false;
-
-        if (fewest < 0 || n < fewest)
-        {
-            fewest = n;
-            rarest = i;
-        }
-    }
-
-    ids.swap (0, rarest);
 
     juce::String text ("SELECT tf.tag,count(*) FROM tags_files AS first"
                        " JOIN data ON data.id = first.file"

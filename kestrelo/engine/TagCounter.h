@@ -13,8 +13,8 @@
     too long on a large library; without tag ids count reads the matching file ids once and the
     assignments once, in file order, and adds them up as it goes (on a large library in parts
     of the file ids, each on a thread and a connection of its own and in one read
-    transaction). With tag ids it visits only the files of the rarest tag, through the tag
-    index.
+    transaction). With tag ids it visits only the files of the first tag, through the tag
+    index: callers put the tag that the fewest files carry first.
 */
 class TagCounter
 {
@@ -25,7 +25,7 @@ public:
                        juce::HashMap<int, int>& counts, int threshold = parallelThreshold);
 
     /** The numbers for one or more tag ids, read through the tag index: only the files that
-        carry the rarest of the tags are visited (count uses it whenever tag ids are given). */
+        carry the first of the tags are visited (count uses it whenever tag ids are given). */
     static bool countWithTagIndex (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
                                    juce::HashMap<int, int>& counts);
 

@@ -71,7 +71,7 @@ void TagGrit::postCountRequest()
     request.all = countAllPending;
     countAllAskedSincePost = false;
     request.searchClause = model->buildSearchClause (true);
-    request.tagIds = getSelectedTagIds();
+    request.tagIds = rarestFirst (getSelectedTagIds());
 
     if (request.all)
         request.libraryClause = model->buildSearchClause (false);
@@ -146,9 +146,21 @@ bool TagGrit::countTags (TagCounts& counts, const juce::Array<int>& tagIds, cons
     if (db == nullptr)
         return false;
 
-    const bool counted = TagCounter::count (db, tagIds, clause, counts);
+    const bool counted = TagCounter::count (db, rarestFirst (tagIds), clause, counts);
     sqlite3_close (db);
     return counted;
+}
+
+juce::Array<int> TagGrit::rarestFirst (juce::Array<int> tagIds) const
+{
+    // The library counts tell how many files carry each tag; the count visits the files of
+    // the first tag and checks the others per file.
+    std::stable_sort (tagIds.begin(), tagIds.end(), [this] (int a, int b)
+    {
+        return allCounts.getCount (a) < allCounts.getCount (b);
+    });
+
+    return tagIds;
 }
 
 void TagGrit::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -103,6 +103,10 @@ public:
         change message. */
     void rebuildLists();
 
+    /** The tag ids ordered by the number of library files that carry them, fewest first (a
+        tag without a library count first of all). */
+    juce::Array<int> rarestFirst (juce::Array<int> tagIds) const;
+
 private:
     void tagsAboutToBeReplaced (TagCollection&) override;
     void tagsReplaced (TagCollection&) override          { rebuildLists(); }

@@ -1,6 +1,7 @@
 #include "TaggedItem.h"
 #include <unordered_set>
 #include "Kestrelo.h"
+#include "FoundFiles.h"
 #include "SQLBatchStatement.h"
 #include "SQLiteConnection.h"
 #include "AudioFormatsSeam.h"
@@ -74,7 +75,7 @@ TaggedItem::~TaggedItem()
     }
 }
 
-void TaggedItem::detachWeakReferencesOfItemsIn (const juce::HashMap<int, TaggedItem*>& itemsById)
+void TaggedItem::detachWeakReferencesOfItemsIn (const FoundFiles& files)
 {
     auto& list = ItemsWithWeakReferences::get();
     const juce::ScopedLock sl (list.lock);
@@ -82,8 +83,9 @@ void TaggedItem::detachWeakReferencesOfItemsIn (const juce::HashMap<int, TaggedI
     for (auto it = list.items.begin(); it != list.items.end();)
     {
         auto* item = *it;
+        const int row = files.findRow (item->id);
 
-        if (itemsById[item->id] == item)
+        if (row >= 0 && files.getItem (row) == item)
         {
             item->masterReference.clear();
             item->masterReference.handedOut = false;

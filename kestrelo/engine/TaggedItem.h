@@ -4,6 +4,7 @@
 
 class Kestrelo;
 class ItemTypeFilter;
+class FoundFiles;
 
 /** One audio file of the library: a row of the table data with its id, path, name, type
     text, rating and the ids of its tags.
@@ -94,11 +95,11 @@ public:
     /** True once a weak reference to the item has been made. */
     bool hasHandedOutWeakReferences() const noexcept     { return masterReference.handedOut; }
 
-    /** Cuts the weak references of those items of the map (id to item) that ever handed
-        one out. Items note their first weak reference in a list of their own, so this visits
-        only them, not every item of a large set: the others can be deleted later, in pieces,
+    /** Cuts the weak references of those items of the found rows that ever handed one out.
+        Items note their first weak reference in a list of their own, so this visits only
+        them, not every item of a large set: the others can be deleted later, in pieces,
         since nothing can reach them any more once they have left the result set. */
-    static void detachWeakReferencesOfItemsIn (const juce::HashMap<int, TaggedItem*>& itemsById);
+    static void detachWeakReferencesOfItemsIn (const FoundFiles& files);
 
     /** The number of living items that have handed out a weak reference (for tests). */
     static int getNumItemsWithWeakReferences();

@@ -73,9 +73,78 @@ void TaggedItemSelection::rebuildMembers()
         members.insert (item);
 }
 
+bool TaggedItemSelection::isSelected (TaggedItem* item) const
+{
+    if (item == nullptr)
+        return false;
+
+    if (members.contains (item))
+        return true;
+
+    return source != nullptr && ! rows.isEmpty() && rows.contains (source->getRowOfItem (item));
+}
+
+TaggedItem* TaggedItemSelection::getSelectedItem (int index) const
+{
+    if (index < 0)
+        return nullptr;
+
+    if (index < rows.size())
+    {
+        // From the last selected row to the first.
+        int remaining = index;
+
+        for (int r = rows.getNumRanges(); --r >= 0;)
+        {
+            const auto range = rows.getRange (r);
+
+            if (remaining < range.getLength())
+                return source != nullptr ? source->getItemOfRow (range.getEnd() - 1 - remaining) : nullptr;
+
+            remaining -= range.getLength();
+        }
+
+        return nullptr;
+    }
+
+    return items[index - rows.size()];
+}
+
+void TaggedItemSelection::setRows (const juce::SparseSet<int>& newRows, RowSource& newSource)
+{
+    if (source == &newSource && rows == newRows && items.isEmpty())
+        return;
+
+    const bool wasEmpty = getNumSelected() == 0;
+    source = &newSource;
+    rows = newRows;
+    items.clearQuick();
+    members.reset (0);
+
+    if (! (wasEmpty && rows.isEmpty()))
+        sendChangeMessage();
+}
+
 void TaggedItemSelection::addToSelection (TaggedItem* item)
 {
-    if (item != nullptr && members.insert (item))
+    if (item == nullptr)
+        return;
+
+    if (source != nullptr)
+    {
+        if (const int row = source->getRowOfItem (item); row >= 0)
+        {
+            if (! rows.contains (row) && ! members.contains (item))
+            {
+                rows.addRange ({ row, row + 1 });
+                sendChangeMessage();
+            }
+
+            return;
+        }
+    }
+
+    if (! isSelected (item) && members.insert (item))
     {
         items.add (item);
         sendChangeMessage();
@@ -90,13 +159,22 @@ void TaggedItemSelection::deselect (TaggedItem* item)
         rebuildMembers();
         sendChangeMessage();
     }
+    else if (source != nullptr && item != nullptr)
+    {
+        if (const int row = source->getRowOfItem (item); row >= 0 && rows.contains (row))
+        {
+            rows.removeRange ({ row, row + 1 });
+            sendChangeMessage();
+        }
+    }
 }
 
 void TaggedItemSelection::deselectAll()
 {
-    if (items.isEmpty())
+    if (getNumSelected() == 0)
         return;
 
+    rows.clear();
     items.clearQuick();
     members.reset (0);
     sendChangeMessage();
@@ -105,8 +183,11 @@ void TaggedItemSelection::deselectAll()
 void TaggedItemSelection::setItems (const juce::Array<TaggedItem*>& newItems)
 {
     // The same items in the same order (the selection told again): nothing changes.
-    if (newItems == items)
+    if (rows.isEmpty() && newItems == items)
         return;
+
+    const bool hadRows = ! rows.isEmpty();
+    rows.clear();
 
     // The spare array and table are the ones of the selection before last: refilling them
     // needs no new large blocks.
@@ -118,7 +199,7 @@ void TaggedItemSelection::setItems (const juce::Array<TaggedItem*>& newItems)
         if (item != nullptr && spareMembers.insert (item))
             spareItems.add (item);
 
-    if (spareItems == items)
+    if (spareItems == items && ! hadRows)
         return;
 
     items.swapWith (spareItems);

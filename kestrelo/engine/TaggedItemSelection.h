@@ -8,6 +8,10 @@ class TaggedItem;
 /** The items of the selected result rows: an ordered set that sends a change message
     whenever its content changes.
 
+    The result set keeps it as the rows it selects (setRows): their items are made only when
+    somebody asks for one of them, so selecting all of a large set costs no item per row.
+    Items can also be given one by one or as an array.
+
     Membership is kept in a hash set beside the ordered array, so selecting all of a large
     result set costs time in proportion to its size (juce::SelectedItemSet looks items up
     one by one in its array, which makes filling it quadratic). The hash set is one flat
@@ -20,17 +24,40 @@ public:
     TaggedItemSelection();
     ~TaggedItemSelection() override;
 
+    /** The rows of a result set, for a selection kept as rows. */
+    class RowSource
+    {
+    public:
+        virtual ~RowSource() = default;
+
+        /** The item of the row (made when it has none yet), or nullptr. */
+        virtual TaggedItem* getItemOfRow (int row) = 0;
+
+        /** The row of the item, or -1. */
+        virtual int getRowOfItem (TaggedItem* item) = 0;
+    };
+
     /** True when the item is selected. */
-    bool isSelected (TaggedItem* item) const             { return members.contains (item); }
+    bool isSelected (TaggedItem* item) const;
 
-    int getNumSelected() const noexcept                  { return items.size(); }
+    int getNumSelected() const noexcept                  { return rows.size() + items.size(); }
 
-    /** The item at index, or nullptr. */
-    TaggedItem* getSelectedItem (int index) const        { return items[index]; }
+    /** The item at index, or nullptr: the selected rows' items from the last row to the
+        first, then the items given one by one. */
+    TaggedItem* getSelectedItem (int index) const;
 
-    const juce::Array<TaggedItem*>& getItemArray() const noexcept  { return items; }
+    /** The selected rows (of the row source given to setRows). */
+    const juce::SparseSet<int>& getRows() const noexcept { return rows; }
 
-    /** Adds an item at the end unless it is selected already (sending the change message). */
+    /** The items given by item rather than by row, in the order given. */
+    const juce::Array<TaggedItem*>& getGivenItems() const noexcept  { return items; }
+
+    /** Makes the set hold exactly the items of these rows of the source (an item is made
+        only when asked for), sending one change message when the content changes. */
+    void setRows (const juce::SparseSet<int>& newRows, RowSource& source);
+
+    /** Adds an item at the end unless it is selected already (sending the change message);
+        an item of the row source is added as its row. */
     void addToSelection (TaggedItem* item);
 
     /** Removes an item (sending the change message when it was selected). */
@@ -40,7 +67,7 @@ public:
     void deselectAll();
 
     /** Makes the set hold exactly the given items in their order (an item given twice is
-        taken once), sending one change message when the content changes. */
+        taken once) and no rows, sending one change message when the content changes. */
     void setItems (const juce::Array<TaggedItem*>& newItems);
 
 private:
@@ -64,6 +91,8 @@ private:
 
     void rebuildMembers();
 
+    juce::SparseSet<int> rows;
+    RowSource* source = nullptr;
     juce::Array<TaggedItem*> items;
     PointerSet members;
     juce::Array<TaggedItem*> spareItems;   // setItems refills these, then swaps them in

@@ -1,4 +1,9 @@
 #include "SearchTestSupport.h"
+#include <map>
+#include <tuple>
+#include <vector>
+#include <algorithm>
+#include "Results.h"
 
 using search_test::Library;
 
@@ -470,4 +475,262 @@ TEST (ResultSet, ARestartDuringALongSearchGivesOnlyTheNewSearchsRows)
         EXPECT_EQ (lib.ids(), juce::Array<int> ({ 1 }));
         EXPECT_EQ (results.getLastResultCode(), SQLITE_DONE);
     }
+}
+
+namespace
+{
+    /** The tags of every found file of a search as an independent query gives them, sorted
+        per file (0 for a file without tags). */
+    std::map<int, std::vector<int>> tagsByQuery (const juce::File& file, const juce::String& where)
+    {
+        std::map<int, std::vector<int>> tags;
+        sqlite3* db = nullptr;
+
+        if (sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        {
+            const auto sql = "SELECT data.id, ifnull(tags_files.tag,0) FROM data LEFT JOIN tags_files ON tags_files.file = data.id WHERE "
+                               + where;
+            sqlite3_stmt* statement = nullptr;
+
+            if (sqlite3_prepare_v2 (db, sql.toRawUTF8(), -1, &statement, nullptr) == SQLITE_OK)
+                while (sqlite3_step (statement) == SQLITE_ROW)
+                    tags[sqlite3_column_int (statement, 0)].push_back (sqlite3_column_int (statement, 1));
+
+            sqlite3_finalize (statement);
+        }
+
+        sqlite3_close (db);
+
+        for (auto& entry : tags)
+            std::sort (entry.second.begin(), entry.second.end());
+
+        return tags;
+    }
+
+    /** The tags of every found file of the result set, by id, read by row as the tag grid
+        reads them (through the selection of all rows), sorted per file. */
+    std::map<int, std::vector<int>> tagsOfSelectedFiles (Results& results)
+    {
+        std::map<int, std::vector<int>> tags;
+        juce::Array<int> ids;
+        results.fillSelectedIds (ids);
+        int index = 0;
+
+        // fillSelectedIds and forEachSelectedTagList visit the rows in the same order.
+        results.forEachSelectedTagList ([&] (const FoundFiles::Tags& list)
+        {
+            auto& entry = tags[ids[index++]];
+            entry.assign (list.begin(), list.end());
+            std::sort (entry.begin(), entry.end());
+            return true;
+        });
+
+        return tags;
+    }
+}
+
+TEST (ResultSet, FoundFilesMatchAnIndependentQueryAndMakeNoItemUntilAsked)
+{
+    Library lib;
+    auto& results = lib.model->getResults();
+
+    struct Case { const char* label; std::function<void()> set; const char* where; };
+    const Case cases[] = {
+        { "whole library", [&] {}, "deleted = 0" },
+        { "random order", [&] { lib.model->getRandom().setValue (1.0, nullptr); }, "deleted = 0" },
+        { "rating filter", [&] { lib.model->getTagGrit().getQuality().setValue (0.5, nullptr); }, "deleted = 0 AND quality >= 0.5" },
+        { "literal wildcard", [&] { lib.model->getSearchText().setName ("_"); }, "deleted = 0 AND instr (name, '_') > 0" },
+        { "quote", [&] { lib.model->getSearchText().setName ("'"); }, "deleted = 0 AND instr (name, '''') > 0" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        lib.model->getRandom().setValue (0.0, nullptr);
+        lib.model->getTagGrit().getQuality().setValue (0.0, nullptr);
+        lib.model->getSearchText().setName ({});
+        c.set();
+        lib.waitForSearch();
+        lib.search();
+
+        const auto expected = tagsByQuery (lib.file, c.where);
+        EXPECT_EQ (results.getNumRows(), (int) expected.size());
+        EXPECT_EQ (results.getNumMadeItems(), 0) << "a search makes no item";
+
+        // Selecting every row and reading the selected files' tags makes no item either.
+        results.selectAll();
+        EXPECT_EQ (tagsOfSelectedFiles (results), expected);
+        EXPECT_EQ (results.getSelectedItemSet().getNumSelected(), (int) expected.size());
+        EXPECT_EQ (results.getNumMadeItems(), 0) << "a selection makes no item";
+
+        // An item asked for carries its row's values.
+        for (int row = 0; row < results.getNumRows(); ++row)
+        {
+            auto* item = results.getItem (row);
+            ASSERT_NE (item, nullptr);
+            EXPECT_EQ (item->getId(), results.getIdAt (row));
+            EXPECT_EQ (results.getRowOf (item), row);
+            auto tags = item->getTags();
+            tags.sort();
+            EXPECT_EQ (std::vector<int> (tags.begin(), tags.end()), expected.at (item->getId()));
+        }
+
+        EXPECT_EQ (results.getNumMadeItems(), results.getNumRows());
+        EXPECT_EQ (tagsOfSelectedFiles (results), expected) << "the items' own lists once they are made";
+    }
+}
+
+TEST (ResultSet, TagsGivenToSelectedFilesReachRowsWithAndWithoutItems)
+{
+    Library lib;
+    auto& results = lib.model->getResults();
+    ASSERT_EQ (results.getNumRows(), 6);
+    auto* madeItem = results.getItem (1);    // one row has its item, the others have none
+    ASSERT_NE (madeItem, nullptr);
+    results.selectAll();
+
+    results.addTagToSelectedFiles (5);
+
+    int checked = 0;
+    results.forEachSelectedTagList ([&] (const FoundFiles::Tags& tags) { checked += tags.contains (5) ? 1 : 0; return true; });
+    EXPECT_EQ (checked, 6);
+    EXPECT_TRUE (madeItem->getTags().contains (5));
+    EXPECT_TRUE (results.getItem (4)->getTags().contains (5)) << "an item made later takes its row's tags";
+
+    results.removeTagFromSelectedFiles (5);
+    checked = 0;
+    results.forEachSelectedTagList ([&] (const FoundFiles::Tags& tags) { checked += tags.contains (5) ? 1 : 0; return true; });
+    EXPECT_EQ (checked, 0);
+    EXPECT_FALSE (madeItem->getTags().contains (5));
+    EXPECT_FALSE (results.getItem (3)->getTags().contains (5));
+}
+
+TEST (ResultSet, TheFreeingThreadFreesRowsOutsideTheLockThatHandsSetsOver)
+{
+    Library lib;
+    auto& results = lib.model->getResults();
+    auto& retired = results.getRetiredItems();
+    juce::WaitableEvent freeing, goOn;
+    std::atomic<bool> once { true };
+
+    retired.whileFreeingRows = [&]
+    {
+        if (once.exchange (false))
+        {
+            freeing.signal();
+            goOn.wait (10000);
+        }
+    };
+
+    results.clear();
+    ASSERT_TRUE (testing_support::pumpUntil ([&] { return freeing.wait (0); }, 10000));
+
+    // The freeing thread is freeing a set: handing it another set must not wait for it.
+    EXPECT_TRUE (retired.isHandOverLockFree());
+    lib.search();
+    results.clear();
+    EXPECT_TRUE (retired.isHandOverLockFree());
+
+    goOn.signal();
+    EXPECT_TRUE (testing_support::pumpUntil ([&] { return results.getNumRetiredWaiting() == 0; }, 10000));
+    retired.whileFreeingRows = nullptr;
+}
+
+namespace
+{
+    struct Row
+    {
+        int file, tag;
+        double quality;
+        juce::String type;
+        bool operator< (const Row& o) const { return std::tie (file, tag) < std::tie (o.file, o.tag); }
+        bool operator== (const Row& o) const { return file == o.file && tag == o.tag && quality == o.quality && type == o.type; }
+    };
+
+    std::vector<Row> rowsOf (const juce::File& file, const SearchQuery& query)
+    {
+        std::vector<Row> rows;
+        sqlite3* db = openOwnConnection (file.getFullPathName());
+        sqlite3_stmt* statement = nullptr;
+
+        if (db != nullptr && sqlite3_prepare_v2 (db, query.text.toRawUTF8(), -1, &statement, nullptr) == SQLITE_OK)
+        {
+            query.bindTo (statement);
+
+            while (sqlite3_step (statement) == SQLITE_ROW)
+                rows.push_back ({ sqlite3_column_int (statement, 0), sqlite3_column_int (statement, 1),
+                                  sqlite3_column_double (statement, 2),
+                                  juce::String::fromUTF8 ((const char*) sqlite3_column_text (statement, 3)) });
+        }
+
+        sqlite3_finalize (statement);
+        sqlite3_close (db);
+        return rows;
+    }
+
+    /** The files in the order their first row came. */
+    std::vector<int> fileOrder (const std::vector<Row>& rows)
+    {
+        std::vector<int> files;
+
+        for (auto& row : rows)
+            if (std::find (files.begin(), files.end(), row.file) == files.end())
+                files.push_back (row.file);
+
+        return files;
+    }
+}
+
+TEST (SearchClause, TheSearchQueryGivesTheRowsOfTheTagQueryInItsOrder)
+{
+    Library lib;
+
+    // 400 more files, each with some of the five tags.
+    juce::String sql ("INSERT INTO data (id,name,path,type,quality,deleted) VALUES ");
+
+    for (int i = 0; i < 400; ++i)
+        sql << (i > 0 ? "," : "") << "(" << 100 + i << ",'kick " << i << ".wav','/lib/k" << i << ".wav','"
+            << (i % 3 == 0 ? "FLAC file" : "WAV file") << "'," << (i % 11) / 10.0 << "," << (i % 17 == 0 ? 1 : 0) << ")";
+
+    sql << "; INSERT INTO tags_files (file,tag) VALUES ";
+
+    for (int i = 0, n = 0; i < 400; ++i)
+        for (int tag = 1; tag <= 5; ++tag)
+            if ((i * 7 + tag * 13) % (tag + 1) == 0)
+                sql << (n++ > 0 ? "," : "") << "(" << 100 + i << "," << tag << ")";
+
+    ASSERT_TRUE (database_test::exec (lib.file, sql));
+
+    const juce::Array<int> tagSets[] = { { 1 }, { 2, 5 }, { 4, 1, 3 }, { 6 } };
+    const SearchOrder orders[] = { SearchOrder::newestFirst, SearchOrder::bestFirst, SearchOrder::random };
+    const char* conditions[] = { " AND deleted = 0 ", " AND deleted = 0  AND type IN('WAV file')",
+                                 " AND deleted = 0  AND name LIKE ? ESCAPE '\\'", " AND deleted = 0  AND (  quality >=0.5 OR quality <= 0 OR quality IS NULL )" };
+
+    for (auto& tags : tagSets)
+        for (auto order : orders)
+            for (auto* condition : conditions)
+            {
+                SearchClause clause;
+                clause.conditions = condition;
+                clause.order = order;
+
+                if (juce::String (condition).contains ("LIKE"))
+                    clause.values.add ("%1%");
+
+                SCOPED_TRACE ((tags.size() > 0 ? juce::String (tags[0]) : "") + " / " + juce::String ((int) order) + " /" + condition);
+                auto nested = rowsOf (lib.file, buildTagFilterQuery (tags, clause));
+                auto searched = rowsOf (lib.file, buildSearchQuery (tags, clause));
+
+                if (order == SearchOrder::newestFirst)
+                    EXPECT_EQ (fileOrder (searched), fileOrder (nested));
+
+                if (order == SearchOrder::bestFirst)
+                    for (size_t i = 1; i < searched.size(); ++i)
+                        ASSERT_GE (searched[i - 1].quality, searched[i].quality);
+
+                std::sort (nested.begin(), nested.end());
+                std::sort (searched.begin(), searched.end());
+                EXPECT_EQ (searched.size(), nested.size());
+                EXPECT_TRUE (searched == nested);
+            }
 }
