@@ -319,7 +319,7 @@ int Kestrelo::addFiles (const juce::StringArray& paths, const juce::Array<int>& 
     for (auto& file : added)
     {
         auto* item = new TaggedItem (this, file.id, file.quality, file.type);
-        item->getTags() = tags;
+        item->getTags() = file.wasKnown ? file.tags : tags;
         results.addItem (item);
     }
 

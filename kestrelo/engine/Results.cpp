@@ -224,6 +224,7 @@ void Results::startSearch()
     takeItems (oldItems, oldItemsById);
 
     refreshing = false;
+    showingSearch = true;
     prepareSearch();
     startWorker();
     retired.retire (oldItems, oldItemsById);
@@ -233,6 +234,7 @@ void Results::refreshSearch()
 {
     stopSearch();
     refreshing = true;
+    showingSearch = true;
     prepareSearch();
     startWorker();
 }
@@ -257,6 +259,19 @@ void Results::clear()
     juce::HashMap<int, TaggedItem*> oldItemsById (101);
     takeItems (oldItems, oldItemsById);
     retired.retire (oldItems, oldItemsById);
+    showingSearch = false;
+}
+
+juce::Array<int> Results::getItemIds()
+{
+    const juce::ScopedLock sl (getLock());
+    juce::Array<int> ids;
+    ids.ensureStorageAllocated (items.size());
+
+    for (auto* item : items)
+        ids.add (item->getId());
+
+    return ids;
 }
 
 void Results::addItem (TaggedItem* item)

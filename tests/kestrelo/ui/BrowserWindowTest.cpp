@@ -1,0 +1,255 @@
+// The tag browser as a user drives it: the program's editor (the processor factory's frame
+// with the Kestrelo product) in a window on a display of its own (see tests/CMakeLists.txt),
+// on scratch folders with the shipped files, driven through the X server's pointer and
+// keyboard with a person's timing. Every wait is for a state. Pictures of each step go to
+// test-output/browser-window.
+
+#include "ProgramWindow.h"
+#include "SampleFolder.h"
+#include "DialogService.h"
+#include "FileList.h"
+#include "Kestrelo.h"
+#include "KestreloGUI.h"
+#include "MorvFrameGUI.h"
+#include "ResultArea.h"
+#include "ResultListComponent.h"
+#include "SearchArea.h"
+#include "Tag.h"
+#include "TagListComponent.h"
+#include <cstdlib>
+#include <deque>
+#include <X11/keysym.h>
+
+using testing_support::ProgramWindow;
+using testing_support::pumpMessages;
+using testing_support::pumpUntil;
+
+namespace
+{
+    constexpr const char* displayVariable = "KESTRELO_BROWSER_DISPLAY";
+    constexpr const char* shots = "browser-window";
+
+    /** The dialogs of the program as they are, but for the file chooser, which answers the
+        queued files (a real chooser is another test's business). */
+    struct ChosenFiles : DialogService
+    {
+        ChosenFiles() : real (DialogService::getCurrent())   { previous = DialogService::setCurrent (this); }
+        ~ChosenFiles() override                              { DialogService::setCurrent (previous); }
+
+        void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options, std::function<void (int)> cb) override
+        {
+            real.showMenu (std::move (menu), options, std::move (cb));
+        }
+
+        void askTextPrompt (const TextPrompt& prompt, juce::Component* c, std::function<void (int, juce::String)> cb) override
+        {
+            ++numPrompts;
+            real.askTextPrompt (prompt, c, std::move (cb));
+        }
+
+        void askOkCancel (const juce::String& t, const juce::String& m, juce::Component* c, std::function<void (bool)> cb) override
+        {
+            real.askOkCancel (t, m, c, std::move (cb));
+        }
+
+        void askText (const juce::String& t, const juce::String& m, const juce::String& i, juce::Component* c,
+                      std::function<void (bool, juce::String)> cb) override
+        {
+            real.askText (t, m, i, c, std::move (cb));
+        }
+
+        void chooseFiles (const FileRequest& request, std::function<void (juce::Array<juce::File>)> cb) override
+        {
+            asked.add (request.title);
+            juce::Array<juce::File> answer;
+
+            if (! answers.empty())
+            {
+                answer = answers.front();
+                answers.pop_front();
+            }
+
+            juce::MessageManager::callAsync ([answer, cb] { if (cb != nullptr) cb (answer); });
+        }
+
+        void showMessage (const juce::String& t, const juce::String& m, juce::Component* c) override
+        {
+            messages.add (t + ": " + m);
+            real.showMessage (t, m, c);
+        }
+
+        DialogService& real;
+        DialogService* previous = nullptr;
+        std::deque<juce::Array<juce::File>> answers;
+        juce::StringArray asked, messages;
+        int numPrompts = 0;
+    };
+
+    juce::StringArray gridTags()
+    {
+        juce::StringArray tags { "Drums", "Bass", "Keys", "Pads", "Vocals" };
+
+        for (int i = tags.size(); i < 30; ++i)
+            tags.add ("tag " + juce::String (i + 1));
+
+        return tags;
+    }
+
+    KestreloGUI& browserOf (ProgramWindow& w)
+    {
+        return *dynamic_cast<KestreloGUI*> (w.getEditor().getContent());
+    }
+
+    /** The showing cell of the tag with that name, or nullptr. */
+    TagListComponent* cellNamed (ProgramWindow& w, const juce::String& name)
+    {
+        for (auto* c : w.findAll ("Tag"))
+            if (auto* cell = dynamic_cast<TagListComponent*> (c))
+                if (auto* tag = cell->getTag(); tag != nullptr && tag->getName() == name)
+                    return cell;
+
+        return nullptr;
+    }
+
+    juce::String countOf (ProgramWindow& w, const juce::String& tag)
+    {
+        auto* cell = cellNamed (w, tag);
+        return cell != nullptr ? cell->getCountLabel().getText() : juce::String ("<no cell " + tag + ">");
+    }
+
+    juce::String boxOf (ProgramWindow& w, const juce::String& tag)
+    {
+        auto* cell = cellNamed (w, tag);
+        return cell != nullptr ? cell->getAssignButton().getIconName() : juce::String ("<no cell " + tag + ">");
+    }
+
+    /** The rows the result list shows. */
+    juce::Array<ResultListComponent*> shownRows (ProgramWindow& w)
+    {
+        juce::Array<ResultListComponent*> rows;
+        auto& list = browserOf (w).getResultArea().getResultList();
+
+        for (int r = 0; r < list.getModel()->getNumRows(); ++r)
+            if (auto* row = dynamic_cast<ResultListComponent*> (list.getComponentForRowNumber (r)))
+                if (row->isShowing())
+                    rows.add (row);
+
+        return rows;
+    }
+
+    /** Types into the search box as a user does: a click into it, Ctrl+A, the text. */
+    void search (ProgramWindow& w, const juce::String& text)
+    {
+        auto& box = browserOf (w).getSearchArea().getSearchBox();
+        w.click (ProgramWindow::centreOf (box));
+        ASSERT_TRUE (pumpUntil ([&] { return box.hasKeyboardFocus (true); }, 3000)) << "the search box takes the focus";
+        w.getInput().typeKey (XK_a, true);
+        pumpMessages (50);
+
+        if (text.isEmpty())
+            w.getInput().typeKey (XK_BackSpace);
+        else
+            w.getInput().typeText (text);
+
+        ASSERT_TRUE (pumpUntil ([&] { return w.getModel().getSearchText().getName() == text; }, 5000))
+            << "typed " << box.getText();
+        ASSERT_TRUE (w.waitUntilSettled());
+    }
+
+    /** The number of bright pixels (white text or icons) in an area of a picture. */
+    int countBright (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int n = 0;
+        area = area.getIntersection (image.getBounds());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += image.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+
+        return n;
+    }
+}
+
+//==============================================================================
+TEST (BrowserWindow, AfterFilesAreAddedTheGridAndTheListShowWhatTheLibraryHolds)
+{
+    if (std::getenv (displayVariable) == nullptr)
+        GTEST_SKIP() << "runs as BrowserWindow.ownDisplay, on a display of its own";
+
+    ChosenFiles dialogs;
+    ProgramWindow::Options options;
+    options.defaultTags = gridTags();
+    ProgramWindow w (options);
+    ASSERT_TRUE (w.isOpen());
+
+    testing_support::SampleFolder samples;
+    juce::String error;
+    ASSERT_TRUE (samples.write (w.getRoot().getChildFile ("samples"), error)) << error;
+    const int numAudio = samples.audioFiles().size();
+    ASSERT_TRUE (w.waitUntilSettled());
+
+    auto& browser = browserOf (w);
+    auto& list = browser.getResultArea().getResultList();
+    auto* add = w.find ("AddItems");
+    ASSERT_NE (add, nullptr);
+
+    // A search that finds nothing: the list says so.
+    search (w, "zzz");
+    ASSERT_EQ (list.getModel()->getNumRows(), 0);
+    w.shot (shots, "no-results");
+    const auto listArea = list.getScreenBounds() - w.getWindow().getScreenPosition();
+    const auto empty = w.captureWindow();
+    EXPECT_GT (countBright (empty, listArea.reduced (8)), 30) << "\"no search results\" shows on the empty list";
+
+    // Files added while it shows: one file, whose row leaves the middle of the list free.
+    dialogs.answers.push_back ({ samples.nestedWav.getParentDirectory() });
+    w.click (ProgramWindow::centreOf (*add));
+    ASSERT_TRUE (pumpUntil ([&] { return list.getModel()->getNumRows() == 1 && shownRows (w).size() == 1; }, 8000));
+    ASSERT_TRUE (w.waitUntilSettled());
+    w.shot (shots, "one-file-added");
+    {
+        const auto picture = w.captureWindow();
+        auto below = listArea.reduced (8);
+        below.setTop (shownRows (w)[0]->getScreenBounds().getBottom() - w.getWindow().getScreenY() + 4);
+        EXPECT_EQ (countBright (picture, below), 0) << "\"no search results\" is still painted under the row";
+    }
+
+    // The whole folder, while the search still finds nothing: every file shows, all selected,
+    // and gets a tag from its box.
+    dialogs.answers.push_back ({ samples.folder });
+    w.click (ProgramWindow::centreOf (*add));
+    ASSERT_TRUE (pumpUntil ([&] { return list.getModel()->getNumRows() == numAudio; }, 8000));
+    ASSERT_TRUE (w.waitUntilSettled());
+    EXPECT_EQ (w.getModel().getResults().getSelectedRows().size(), numAudio);
+    EXPECT_EQ (countOf (w, "Drums"), "0/0");
+    EXPECT_EQ (boxOf (w, "Drums"), "empty");
+
+    w.click (ProgramWindow::centreOf (cellNamed (w, "Drums")->getAssignButton()));
+    EXPECT_TRUE (pumpUntil ([&] { return countOf (w, "Drums") == juce::String (numAudio) + "/" + juce::String (numAudio); }, 8000))
+        << countOf (w, "Drums");
+    EXPECT_EQ (boxOf (w, "Drums"), "checked");
+
+    // A search for one of them: its counts.
+    search (w, "kick");
+    ASSERT_EQ (list.getModel()->getNumRows(), 1);
+    EXPECT_EQ (countOf (w, "Drums"), "1/" + juce::String (numAudio));
+
+    // The same folder again while that search shows: the list holds the folder's files, all
+    // selected; the counts are theirs and their boxes show the tag they carry.
+    dialogs.answers.push_back ({ samples.folder });
+    w.click (ProgramWindow::centreOf (*add));
+    ASSERT_TRUE (pumpUntil ([&] { return list.getModel()->getNumRows() == numAudio; }, 8000));
+    ASSERT_TRUE (w.waitUntilSettled());
+    w.shot (shots, "folder-added-again");
+    const auto all = juce::String (numAudio) + "/" + juce::String (numAudio);
+    EXPECT_EQ (countOf (w, "Drums"), all) << "the counts follow the files the list shows";
+    EXPECT_EQ (countOf (w, "Bass"), "0/0");
+    EXPECT_EQ (boxOf (w, "Drums"), "checked") << "every selected file carries Drums";
+
+    // So a click on the box takes the tag from all of them.
+    w.click (ProgramWindow::centreOf (cellNamed (w, "Drums")->getAssignButton()));
+    EXPECT_TRUE (pumpUntil ([&] { return countOf (w, "Drums") == "0/0"; }, 8000)) << countOf (w, "Drums");
+    EXPECT_EQ (boxOf (w, "Drums"), "empty");
+    ASSERT_TRUE (w.waitUntilSettled());
+    w.shot (shots, "tag-taken-away");
+}
