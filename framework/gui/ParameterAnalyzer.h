@@ -11,7 +11,9 @@ class ParameterSlider;
 
     A row at most two units high is laid out in one line: icon, title, description and the
     slider; a taller one shows icon, title and slider and leaves no room for the
-    description. A description too wide for its place shows as "...".
+    description. The description takes as many lines as its place holds, at a smaller font
+    when needed, or else its first sentence; only one whose first sentence does not fit
+    either shows as "...".
 */
 class ParameterAnalyzer : public juce::Component
 {

@@ -152,6 +152,76 @@ juce::Font TarrowLook::getScaledFont (float h) const
     return juce::Font (juce::jmin (0.8f * h, 12.0f));
 }
 
+bool TarrowLook::fitsWhole (const juce::String& text, juce::Rectangle<float> area, float fontHeight) const
+{
+    // As drawFittedText lays it out with a minimum horizontal scale of 1.
+    const auto r = area.reduced (2.0f).getSmallestIntegerContainer();
+
+    if (r.isEmpty() || fontHeight <= 0.0f)
+        return text.trim().isEmpty();
+
+    const int lines = juce::jmax (1, juce::roundToInt ((float) r.getHeight() / fontHeight));
+    juce::GlyphArrangement arrangement;
+    arrangement.addFittedText (juce::Font (fontHeight), text, (float) r.getX(), (float) r.getY(),
+                               (float) r.getWidth(), (float) r.getHeight(), juce::Justification::centred, lines, 1.0f);
+
+    juce::String drawn;
+
+    for (int i = 0; i < arrangement.getNumGlyphs(); ++i)
+    {
+        const auto& glyph = arrangement.getGlyph (i);
+
+        if (glyph.isWhitespace())
+            continue;
+
+        if (glyph.getLeft() < (float) r.getX() - 0.5f || glyph.getRight() > (float) r.getRight() + 0.5f
+             || glyph.getBottom() > (float) r.getBottom() + fontHeight * 0.5f)
+            return false;
+
+        drawn << juce::String::charToString (glyph.getCharacter());
+    }
+
+    return drawn == text.removeCharacters (" \t\r\n");
+}
+
+TarrowLook::FittedText TarrowLook::fitText (const juce::String& text, juce::Rectangle<float> area,
+                                            std::initializer_list<float> fontHeights) const
+{
+    juce::StringArray lines;
+    lines.addLines (text);
+    lines.removeEmptyStrings();
+
+    juce::StringArray plain;
+
+    for (auto& line : lines)
+        if (! line.startsWithChar ('+'))
+            plain.add (line.trim());
+
+    const auto firstLine = lines.isEmpty() ? juce::String() : lines[0].trim();
+    auto firstSentence = firstLine;
+
+    for (int i = 0; i + 1 < firstLine.length(); ++i)
+        if ((firstLine[i] == '.' || firstLine[i] == ';' || firstLine[i] == ':') && firstLine[i + 1] == ' ')
+        {
+            firstSentence = firstLine.substring (0, i + (firstLine[i] == '.' ? 1 : 0));
+            break;
+        }
+
+    const float first = fontHeights.size() > 0 ? *fontHeights.begin() : 12.0f;
+
+    for (auto& candidate : { plain.joinIntoString (" "), firstLine, firstSentence })
+    {
+        if (candidate.isEmpty())
+            continue;
+
+        for (auto height : fontHeights)
+            if (fitsWhole (candidate, area, height))
+                return { candidate, height, true };
+    }
+
+    return { firstSentence, first, firstSentence.isEmpty() };
+}
+
 void TarrowLook::drawBevel (juce::Graphics& g, int w, int h, bool sunken) const
 {
     drawPanel (g, 0.0f, 0.0f, (float) w, (float) h, sunken ? -bevelDepth : bevelDepth, defaultCorner, baseColour);

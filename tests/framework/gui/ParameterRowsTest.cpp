@@ -7,6 +7,7 @@
 #include "GrandelTreeItemDragAndDropComponent.h"
 #include "OnOffParameter.h"
 #include "DocTool.h"
+#include "TarrowLook.h"
 
 using namespace slider_testing;
 
@@ -136,6 +137,27 @@ TEST (ParameterHelpRow, TitleIconAndAFittedDescription)
 
         row.setSize (2000, 24);                               // fitted again on every layout
         EXPECT_EQ (row.getDescriptionLabel().getText(), c.description);
+    }
+
+    // A description too wide for one line takes two, a smaller font where needed; too long
+    // for that, its first sentence.
+    {
+        SimpleParameter level ("level", 0.0, 1.0, 0.5);
+        const juce::String twoSentences = "Sets the level. Everything after the first sentence is for a wider row.";
+        level.setDescription (twoSentences);
+        ParameterAnalyzer row (&level);
+        auto& label = row.getDescriptionLabel();
+        auto* look = TarrowLook::getInstance();
+
+        row.setSize (1000, 28);
+        EXPECT_EQ (label.getText(), twoSentences) << "one line";
+        row.setSize (400, 28);
+        EXPECT_EQ (label.getText(), twoSentences) << "two lines in " << label.getWidth() << " pixels";
+        EXPECT_TRUE (look->fitsWhole (label.getText(), label.getLocalBounds().toFloat(), label.getFont().getHeight()));
+        EXPECT_LE (label.getFont().getHeight(), 12.0f);
+        row.setSize (300, 28);
+        EXPECT_EQ (label.getText(), "Sets the level.") << label.getWidth() << " pixels";
+        EXPECT_TRUE (look->fitsWhole (label.getText(), label.getLocalBounds().toFloat(), label.getFont().getHeight()));
     }
 
     DocTool::getInstance()->clear();

@@ -7,6 +7,13 @@
 #include "ProgramWindow.h"
 #include "SampleFolder.h"
 #include "DialogService.h"
+#include "DocTool.h"
+#include "FrameToolbar.h"
+#include "IconButton.h"
+#include "MorvHistory.h"
+#include "MorvStudioFrame.h"
+#include "ParameterAnalyzer.h"
+#include "TarrowLook.h"
 #include "FileList.h"
 #include "Kestrelo.h"
 #include "KestreloGUI.h"
@@ -252,4 +259,147 @@ TEST (BrowserWindow, AfterFilesAreAddedTheGridAndTheListShowWhatTheLibraryHolds)
     EXPECT_EQ (boxOf (w, "Drums"), "empty");
     ASSERT_TRUE (w.waitUntilSettled());
     w.shot (shots, "tag-taken-away");
+}
+
+//==============================================================================
+namespace
+{
+    /** What the help bar should show for an entry: its text, or its first line when the text
+        has several. */
+    juce::String helpLineOf (const juce::String& id)
+    {
+        juce::StringArray lines;
+        lines.addLines (DocTool::getInstance()->getHelpText (id));
+        lines.removeEmptyStrings();
+        return lines[0].trim();
+    }
+
+    /** Bright pixels in the right quarter of a button (where a centred icon never reaches). */
+    int brightInRightQuarter (ProgramWindow& w, juce::Component& button)
+    {
+        const auto picture = w.captureWindow();
+        auto area = button.getScreenBounds() - w.getWindow().getScreenPosition();
+        area = area.withTrimmedLeft (area.getWidth() * 3 / 4).withTrimmedRight (3).reduced (0, 3);
+        return countBright (picture, area);
+    }
+}
+
+TEST (BrowserWindow, RestingOnAControlShowsItsHelpAndTheUndoButtonsSayWhatTheyWouldUndo)
+{
+    if (std::getenv (displayVariable) == nullptr)
+        GTEST_SKIP() << "runs as BrowserWindow.ownDisplay, on a display of its own";
+
+    ChosenFiles dialogs;
+    ProgramWindow::Options options;
+    options.defaultTags = gridTags();
+    ProgramWindow w (options);
+    ASSERT_TRUE (w.isOpen());
+
+    testing_support::SampleFolder samples;
+    juce::String error;
+    ASSERT_TRUE (samples.write (w.getRoot().getChildFile ("samples"), error)) << error;
+    ASSERT_TRUE (w.waitUntilSettled());
+
+    // Files in the list, one of them clicked: its preview shows below.
+    auto& list = browserOf (w).getResultArea().getResultList();
+    dialogs.answers.push_back ({ samples.folder });
+    w.click (ProgramWindow::centreOf (*w.find ("AddItems")));
+    ASSERT_TRUE (pumpUntil ([&] { return list.getModel()->getNumRows() == samples.audioFiles().size(); }, 8000));
+    ASSERT_TRUE (w.waitUntilSettled());
+    auto* row = shownRows (w)[1];
+    w.click (ProgramWindow::centreOf (row->getNameLabel()));
+    ASSERT_TRUE (pumpUntil ([&] { return w.find ("WaveView") != nullptr && w.find ("Play") != nullptr; }, 8000))
+        << "no preview panel";
+    pumpMessages (300);
+
+    // Each control, one after the other: the bar tells what it does.
+    auto* tag = cellNamed (w, "Bass");
+    ASSERT_NE (tag, nullptr);
+    const std::pair<juce::String, juce::Component*> controls[] = {
+        { "SearchBox", w.find ("SearchBox") },
+        { "AddItems", w.find ("AddItems") },
+        { "ResultItem", &row->getNameLabel() },
+        { "ResultIcon", &row->getTypeButton() },
+        { "RemoveResult", &row->getRemoveButton() },
+        { "Tag", &tag->getNameLabel() },
+        { "TagAssign", &tag->getAssignButton() },
+        { "TagCount", &tag->getCountLabel() },
+        { "PreviewSwitch", w.find ("PreviewSwitch") },
+        { "WaveView", w.find ("WaveView") },
+        { "Play", w.find ("Play") },
+        { "Refresh", w.find ("Refresh") },
+    };
+
+    for (auto& [id, control] : controls)
+    {
+        SCOPED_TRACE (id);
+        ASSERT_NE (control, nullptr);
+        const auto expected = helpLineOf (id);
+        ASSERT_TRUE (expected.isNotEmpty()) << "the shipped help has no entry";
+        EXPECT_EQ (w.restOn (ProgramWindow::centreOf (*control)), expected);
+        EXPECT_TRUE (TarrowLook::getInstance()->fitsWhole (expected, w.getEditor().getHelpBar()->getLocalBounds().toFloat(), 12.0f))
+            << "the bar shows it whole";
+    }
+
+    w.shot (shots, "help-play");
+
+    // A place without help empties the bar.
+    const auto toolbar = w.getEditor().getToolbar()->getScreenBounds();
+    EXPECT_EQ (w.restOn ({ toolbar.getRight() - 10, toolbar.getCentreY() }), "") << "the toolbar's free corner has no help";
+
+    // A slider's help row at the default width: its description can be read.
+    {
+        auto* rating = w.find ("Quality");
+        ASSERT_NE (rating, nullptr);
+        const auto shown = w.restOn (ProgramWindow::centreOf (*rating));
+        w.shot (shots, "help-rating");
+        auto* helpRow = dynamic_cast<ParameterAnalyzer*> (w.getEditor().getHelpBar()->getChildComponent (0));
+        ASSERT_NE (helpRow, nullptr) << shown;
+        auto& description = helpRow->getDescriptionLabel();
+        EXPECT_EQ (w.getEditor().getWidth(), 384);
+        EXPECT_NE (description.getText(), "...") << shown;
+        EXPECT_TRUE (w.getModel().getRating().getDescription().startsWith (description.getText().upToLastOccurrenceOf (".", false, false)))
+            << description.getText();
+        EXPECT_TRUE (TarrowLook::getInstance()->fitsWhole (description.getText(), description.getLocalBounds().toFloat(),
+                                                           description.getFont().getHeight()))
+            << description.getText() << " in " << description.getWidth() << " pixels";
+    }
+
+    // The power switch of the standalone program speaks of no host's audio.
+    {
+        auto* power = w.find ("Power");
+        ASSERT_NE (power, nullptr);
+        const auto shown = w.restOn (ProgramWindow::centreOf (*power));
+        EXPECT_TRUE (shown.startsWith ("Power | ")) << shown;
+        EXPECT_FALSE (shown.endsWith ("| ...")) << shown;
+        EXPECT_FALSE (shown.contains ("passes through")) << shown;
+        EXPECT_FALSE (shown.contains ("plug-in")) << shown;
+        w.shot (shots, "help-power");
+    }
+
+    // A tag renamed: the undo button says what it would undo, where it shows.
+    auto* undo = dynamic_cast<IconButton*> (w.find ("UndoButton"));
+    auto* redo = dynamic_cast<IconButton*> (w.find ("RedoButton"));
+    ASSERT_NE (undo, nullptr);
+    ASSERT_NE (redo, nullptr);
+    EXPECT_EQ (brightInRightQuarter (w, *undo), 0) << "nothing to undo yet";
+
+    w.doubleClick (ProgramWindow::centreOf (tag->getNameLabel()));
+    ASSERT_TRUE (pumpUntil ([&] { return tag->getNameLabel().isBeingEdited(); }, 3000)) << "a double click opens the name's editor";
+    w.getInput().typeKey (XK_a, true);
+    w.getInput().typeText ("Low end");
+    w.getInput().typeKey (XK_Return);
+    ASSERT_TRUE (pumpUntil ([&] { return w.getFrame().getHistory().getUndoDescription() == "rename tag"; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return undo->isEnabled(); }, 3000));
+    pumpMessages (200);
+    w.shot (shots, "undo-rename-tag");
+    EXPECT_EQ (undo->getShownText(), "undo: rename tag");
+    EXPECT_GT (brightInRightQuarter (w, *undo), 20) << "the text shows beside the arrow";
+
+    w.click (ProgramWindow::centreOf (*undo));
+    ASSERT_TRUE (pumpUntil ([&] { return redo->isEnabled() && ! undo->isEnabled(); }, 3000));
+    pumpMessages (200);
+    EXPECT_EQ (redo->getShownText(), "redo: rename tag");
+    EXPECT_GT (brightInRightQuarter (w, *redo), 20);
+    w.shot (shots, "redo-rename-tag");
 }
