@@ -27,6 +27,7 @@ TarrowLook::TarrowLook()
     setColour (juce::TextEditor::textColourId, whiteColour);
     setColour (juce::TextEditor::highlightedTextColourId, whiteColour);
     setColour (juce::ComboBox::textColourId, whiteColour);
+    setColour (juce::AlertWindow::textColourId, whiteColour);   // the title and message of a prompt
     setColour (juce::ComboBox::arrowColourId, whiteColour);
 
     // The file chooser: white names on the dark window, the selected row in the accent.
@@ -339,8 +340,21 @@ void TarrowLook::drawDrawableButton (juce::Graphics& g, juce::DrawableButton& bu
 }
 
 //==============================================================================
+namespace
+{
+    /** A read-only text on a see-through ground (the hint of a prompt) is text, not a box. */
+    bool isPlainText (juce::TextEditor& editor)
+    {
+        return editor.isReadOnly() && ! editor.isOpaque()
+            && editor.findColour (juce::TextEditor::backgroundColourId).isTransparent();
+    }
+}
+
 void TarrowLook::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
+    if (isPlainText (editor))
+        return;
+
     if (editor.isOpaque())
         g.fillAll (darkColour);
     else
@@ -349,9 +363,10 @@ void TarrowLook::fillTextEditorBackground (juce::Graphics& g, int width, int hei
     drawBevel (g, width, height, true);
 }
 
-void TarrowLook::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor&)
+void TarrowLook::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
-    drawBevel (g, width, height, true);
+    if (! isPlainText (editor))
+        drawBevel (g, width, height, true);
 }
 
 void TarrowLook::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
@@ -419,7 +434,8 @@ void TarrowLook::drawComboBox (juce::Graphics& g, int, int, bool isButtonDown,
 //==============================================================================
 void TarrowLook::drawLabel (juce::Graphics& g, juce::Label& label)
 {
-    if (label.isBeingEdited())
+    // A label made to be read out only (a prompt's accessible copy of its text) stays unseen.
+    if (label.isBeingEdited() || label.findColour (juce::Label::textColourId).isTransparent())
         return;
 
     g.setColour (whiteColour);

@@ -255,18 +255,10 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
             {
                 if (auto* self = weakThis.get())
                 {
-                    if (result == 1 && text.isNotEmpty())
+                    if (result == 1 && text.trim().isNotEmpty())
                     {
                         self->addTag (text, column, sort);
                         self->loadTags();
-                    }
-
-                    // While the cells of a new library are being named, every answer (a
-                    // cancel too, which leaves only that cell unnamed) goes on to the next.
-                    if (self->namingCells)
-                    {
-                        self->namingCells = false;
-                        self->askForTagNames();
                     }
                 }
             });
@@ -283,13 +275,63 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
 
 void Kestrelo::askForTagNames()
 {
-    // One prompt at a time: a second call while a cell is being asked for changes nothing.
-    if (namingCells || cellsToName.isEmpty())
+    if (cellsToName.isEmpty())
         return;
 
+    // All the cells of a new library in one prompt: its names fill them in the grid's order.
+    if (askForNamesOfCells (cellsToName))
+        cellsToName.clear();
+}
+
+bool Kestrelo::askForTagNameAt (int column)
+{
+    // A cell below the column's last tag (the top one when the column has none).
+    int sort = tagGrit.getNumRows() - 1;
+    bool any = false;
+
+    for (auto* tag : tagCollection)
+        if (tag->getCol() == column)
+        {
+            sort = any ? juce::jmin (sort, tag->getSort() - 1) : tag->getSort() - 1;
+            any = true;
+        }
+
+    return askForNamesOfCells ({ LibrarySchema::TagCell { column, sort } });
+}
+
+bool Kestrelo::askForNamesOfCells (const juce::Array<LibrarySchema::TagCell>& cells)
+{
+    // One prompt at a time: a second question while one is open changes nothing.
+    if (namingCells || cells.isEmpty())
+        return false;
+
     namingCells = true;
-    const auto cell = cellsToName.removeAndReturn (0);
-    addTag ({}, cell.column, cell.sort);
+    juce::WeakReference<Kestrelo> weakThis (this);
+
+    DialogService::getCurrent().askTextPrompt (createAddTagPrompt(), nullptr,
+        [weakThis, cells] (int result, juce::String text)
+        {
+            auto* self = weakThis.get();
+
+            if (self == nullptr)
+                return;
+
+            self->namingCells = false;
+
+            if (result != 1 || text.trim().isEmpty())
+                return;
+
+            // The names in the order they were typed.
+            auto names = LibrarySchema::splitTagNames (text);
+            std::reverse (names.begin(), names.end());
+
+            if (! LibrarySchema::addTags (*self->database, LibrarySchema::fillCells (names, cells)))
+                self->reportWriteFailure ("the tags \"" + names.joinIntoString (";") + "\"");
+
+            self->loadTags();
+        });
+
+    return true;
 }
 
 //==============================================================================

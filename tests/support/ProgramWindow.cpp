@@ -27,9 +27,11 @@ namespace testing_support
                 setenv (name, value.toRawUTF8(), 1);
         }
 
+        // Visibility is read from the components alone: isShowing asks the X server about the
+        // window, and such questions in every turn of a wait keep the program's input unread.
         void collect (juce::Component& c, const juce::String& id, juce::Array<juce::Component*>& found)
         {
-            if (! c.isShowing())
+            if (! c.isVisible())
                 return;
 
             if (c.getComponentID() == id)
@@ -83,7 +85,7 @@ namespace testing_support
         window->setTopLeftPosition (200, 40);
         window->setVisible (true);
         window->toFront (true);
-        pumpUntil ([this] { return window->isShowing() && gui->isShowing(); });
+        pumpUntil ([this] { return window->isVisible() && window->getPeer() != nullptr; });
         pumpMessages (200);
     }
 
@@ -207,12 +209,17 @@ namespace testing_support
 
     void ProgramWindow::shot (const juce::String& folderName, const juce::String& name)
     {
+        savePicture (captureWindow(), folderName, name);
+    }
+
+    void ProgramWindow::savePicture (const juce::Image& image, const juce::String& folderName, const juce::String& name)
+    {
         auto folder = juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output").getChildFile (folderName);
         folder.createDirectory();
         auto file = folder.getChildFile (name + ".png");
         file.deleteFile();
         juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (captureWindow(), out);
+        juce::PNGImageFormat().writeImageToStream (image, out);
     }
 
     bool ProgramWindow::waitUntilSettled (int timeoutMs)

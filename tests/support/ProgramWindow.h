@@ -48,10 +48,11 @@ namespace testing_support
         const juce::File& getRoot() const noexcept       { return root.get(); }
 
         //==============================================================================
-        /** The first showing component with the id (inside the editor), or nullptr. */
+        /** The first visible component with the id (inside the editor, all its parents
+            visible), or nullptr. */
         juce::Component* find (const juce::String& id) const;
 
-        /** Every showing component with the id, in the order of a walk of the editor. */
+        /** Every visible component with the id, in the order of a walk of the editor. */
         juce::Array<juce::Component*> findAll (const juce::String& id) const;
 
         /** Moves the pointer there as a hand does, in a few steps. */
@@ -82,6 +83,9 @@ namespace testing_support
 
         /** Saves the window's picture as test-output/<folder>/<name>.png. */
         void shot (const juce::String& folder, const juce::String& name);
+
+        /** Saves a picture as test-output/<folder>/<name>.png. */
+        static void savePicture (const juce::Image& image, const juce::String& folder, const juce::String& name);
 
         /** Waits until no search runs and the tag counts have arrived. */
         bool waitUntilSettled (int timeoutMs = 10000);

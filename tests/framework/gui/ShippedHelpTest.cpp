@@ -54,6 +54,7 @@ namespace
         { "Tag", Shown::inBar },
         { "TagCount", Shown::inBar },
         { "TagAssign", Shown::inBar },
+        { "TagColumn", Shown::inBar },
         { "Cols", Shown::inBar },
         { "Rows", Shown::inBar },
 

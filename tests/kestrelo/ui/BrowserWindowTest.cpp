@@ -138,7 +138,7 @@ namespace
 
         for (int r = 0; r < list.getModel()->getNumRows(); ++r)
             if (auto* row = dynamic_cast<ResultListComponent*> (list.getComponentForRowNumber (r)))
-                if (row->isShowing())
+                if (row->isVisible())
                     rows.add (row);
 
         return rows;
@@ -402,4 +402,177 @@ TEST (BrowserWindow, RestingOnAControlShowsItsHelpAndTheUndoButtonsSayWhatTheyWo
     EXPECT_EQ (redo->getShownText(), "redo: rename tag");
     EXPECT_GT (brightInRightQuarter (w, *redo), 20);
     w.shot (shots, "redo-rename-tag");
+}
+
+//==============================================================================
+namespace
+{
+    /** The "add tag" prompt on the screen, or nullptr. (It asks the window, not the X server:
+        a question to the server in every turn of a wait would keep the program's input
+        waiting unread.) */
+    juce::AlertWindow* shownPrompt()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+                if (alert->isVisible() && alert->isOnDesktop() && alert->getName() == "add tag")
+                    return alert;
+
+        return nullptr;
+    }
+
+    /** Answers the prompt as a user does: a click into its text box, the text, Return (or
+        Escape when text is empty). */
+    void answerPrompt (ProgramWindow& w, const juce::String& text)
+    {
+        auto* prompt = shownPrompt();
+        ASSERT_NE (prompt, nullptr);
+        auto* editor = prompt->getTextEditor ("text");
+        ASSERT_NE (editor, nullptr);
+        w.click (ProgramWindow::centreOf (*editor));
+        ASSERT_TRUE (pumpUntil ([&] { return editor->hasKeyboardFocus (true); }, 3000)) << "the prompt's text box takes the keys";
+
+        if (text.isEmpty())
+        {
+            w.getInput().typeKey (XK_Escape);
+        }
+        else
+        {
+            w.getInput().typeText (text);
+            ASSERT_TRUE (pumpUntil ([&] { return editor->getText() == text; }, 3000)) << editor->getText();
+            w.getInput().typeKey (XK_Return);
+        }
+
+
+        ASSERT_TRUE (pumpUntil ([] { return shownPrompt() == nullptr; }, 5000)) << "the prompt closes";
+        ASSERT_TRUE (w.waitUntilSettled());
+    }
+
+    /** The names the cells of a grid column show, top to bottom ("" for an empty cell). */
+    juce::StringArray columnNames (ProgramWindow& w, int column)
+    {
+        auto columns = w.findAll ("TagColumn");
+        juce::StringArray names;
+
+        if (column >= columns.size())
+            return { "<no column " + juce::String (column) + ">" };
+
+        auto* list = dynamic_cast<juce::ListBox*> (columns[column]);
+
+        for (int row = 0; row < list->getModel()->getNumRows(); ++row)
+        {
+            auto* cell = dynamic_cast<TagListComponent*> (list->getComponentForRowNumber (row));
+            names.add (cell != nullptr && cell->getTag() != nullptr ? cell->getTag()->getName() : juce::String());
+        }
+
+        return names;
+    }
+
+    /** The screen centre of a row of a grid column. */
+    juce::Point<int> cellCentre (ProgramWindow& w, int column, int row)
+    {
+        auto* list = dynamic_cast<juce::ListBox*> (w.findAll ("TagColumn")[column]);
+        return list->getScreenBounds().getTopLeft() + list->getRowPosition (row, true).getCentre();
+    }
+
+    int countNamed (const juce::StringArray& names)
+    {
+        int n = 0;
+        for (auto& name : names)
+            n += name.isNotEmpty() ? 1 : 0;
+        return n;
+    }
+}
+
+TEST (BrowserWindow, TheCellsOfANewGridAreNamedInOnePromptAndAnEmptyCellByADoubleClick)
+{
+    if (std::getenv (displayVariable) == nullptr)
+        GTEST_SKIP() << "runs as BrowserWindow.ownDisplay, on a display of its own";
+
+    ChosenFiles dialogs;
+    ProgramWindow::Options options;
+    options.writeDefaultTags = false;      // no default tag file: every cell is empty
+    ProgramWindow w (options);
+    ASSERT_TRUE (w.isOpen());
+
+    // The first start asks once, with a prompt that can be read.
+    ASSERT_TRUE (pumpUntil ([] { return shownPrompt() != nullptr; }, 8000)) << "no \"add tag\" prompt";
+    pumpMessages (300);
+    w.shot (shots, "add-tag-prompt");
+    {
+        auto* prompt = shownPrompt();
+        const auto picture = w.getInput().captureScreen().getClippedImage (prompt->getScreenBounds());
+        ProgramWindow::savePicture (picture, shots, "add-tag-prompt-alone");
+
+        // The title: light text on the dark box, in its top rows.
+        const auto titleArea = juce::Rectangle<int> (0, 0, prompt->getWidth(), 30).reduced (8, 4);
+        EXPECT_GT (countBright (picture, titleArea), 40) << "the title is drawn in a light colour";
+
+        // Nothing is drawn under or beside the text box: no text half covered by it.
+        auto* editor = prompt->getTextEditor ("text");
+        ASSERT_NE (editor, nullptr);
+        const auto besideBox = juce::Rectangle<int> (4, editor->getY() - 8, editor->getX() - 6, editor->getHeight() + 16);
+        EXPECT_EQ (countBright (picture, besideBox), 0) << "text drawn beside and under the text box";
+
+        // The hint stands clear of the text box.
+
+        for (auto* child : prompt->getChildren())
+            if (auto* block = dynamic_cast<juce::TextEditor*> (child); block != nullptr && block != editor)
+            {
+                EXPECT_FALSE (block->getBounds().intersects (editor->getBounds()))
+                    << block->getBounds().toString() << " and " << editor->getBounds().toString();
+                EXPECT_GE (block->getHeight(), juce::roundToInt (block->getFont().getHeight())) << "the hint has room for its line";
+                const auto hint = picture.getClippedImage (block->getBounds());
+                EXPECT_GT (countBright (hint, hint.getBounds()), 40) << "the hint can be read";
+            }
+    }
+
+    answerPrompt (w, " Kick; Snare ;Hat");
+    pumpMessages (500);
+    EXPECT_EQ (dialogs.numPrompts, 1) << "one prompt for the whole grid";
+    EXPECT_EQ (shownPrompt(), nullptr);
+
+    auto first = columnNames (w, 0);
+    ASSERT_EQ (first.size(), 15);
+    EXPECT_EQ (first[0], "Kick");
+    EXPECT_EQ (first[1], "Snare") << "names are trimmed";
+    EXPECT_EQ (first[2], "Hat");
+    EXPECT_EQ (countNamed (first), 3);
+    EXPECT_EQ (countNamed (columnNames (w, 1)), 0);
+    w.shot (shots, "three-tags-named");
+
+    // A double click on an empty cell asks for its name, at any time.
+    w.doubleClick (cellCentre (w, 1, 4));
+    ASSERT_TRUE (pumpUntil ([] { return shownPrompt() != nullptr; }, 5000)) << "a double click on an empty cell asks for a name";
+    answerPrompt (w, "Pad");
+    EXPECT_EQ (columnNames (w, 1)[0], "Pad");
+    EXPECT_EQ (countNamed (columnNames (w, 1)), 1);
+
+    // Cancelled, it stays empty, and can be named later; several names fill the cells below.
+    w.doubleClick (cellCentre (w, 0, 8));
+    ASSERT_TRUE (pumpUntil ([] { return shownPrompt() != nullptr; }, 5000));
+    answerPrompt (w, "");
+    EXPECT_EQ (countNamed (columnNames (w, 0)), 3) << "a cancelled prompt names nothing";
+
+    w.doubleClick (cellCentre (w, 0, 3));
+    ASSERT_TRUE (pumpUntil ([] { return shownPrompt() != nullptr; }, 5000));
+    answerPrompt (w, "Tom;Clap ");
+    first = columnNames (w, 0);
+    EXPECT_EQ (first[3], "Tom");
+    EXPECT_EQ (first[4], "Clap");
+
+    // A third column starts empty: its cells can be named too.
+    w.getModel().getTagGrit().getCols().setValue (3, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return w.findAll ("TagColumn").size() == 3; }, 5000));
+    pumpMessages (200);
+    EXPECT_EQ (countNamed (columnNames (w, 2)), 0);
+    w.doubleClick (cellCentre (w, 2, 0));
+    ASSERT_TRUE (pumpUntil ([] { return shownPrompt() != nullptr; }, 5000)) << "the third column's cells are named the same way";
+    answerPrompt (w, "Lead");
+    EXPECT_EQ (columnNames (w, 2)[0], "Lead");
+    w.shot (shots, "third-column-named");
+
+    // Over an empty cell the help bar tells how to name it.
+    EXPECT_EQ (w.restOn (cellCentre (w, 2, 5)), helpLineOf ("TagColumn"));
 }
