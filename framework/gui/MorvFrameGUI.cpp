@@ -372,10 +372,17 @@ void MorvFrameGUI::showHelpForComponent (juce::Component* component)
 
     auto* look = TarrowLook::getInstance();
     const auto font = look->getScaledFont ((float) look->unitSize);
-    const auto fitted = look->fitText (text, helpBar->getLocalBounds().toFloat(), { font.getHeight() });
+    // In the bar's font if any form of the text fits; a smaller one only for what has none
+    // (a long path).
+    const auto area = helpBar->getLocalBounds().toFloat();
+    auto fitted = look->fitText (text, area, { font.getHeight() });
+
+    if (! fitted.fits)
+        if (const auto smaller = look->fitText (text, area, { font.getHeight() - 1.0f, font.getHeight() - 2.0f, font.getHeight() - 3.0f }); smaller.fits)
+            fitted = smaller;
 
     auto* label = new juce::Label();
-    label->setFont (font);
+    label->setFont (font.withHeight (fitted.fontHeight));
     label->setMinimumHorizontalScale (1.0f);
     label->setJustificationType (juce::Justification::centred);
     label->setBounds (0, 0, helpBar->getWidth(), helpBar->getHeight());

@@ -443,8 +443,15 @@ void TarrowLook::drawLabel (juce::Graphics& g, juce::Label& label)
     if (label.getMinimumHorizontalScale() == 1.0f)
         g.setFont (label.getFont());
 
+    auto text = label.getText();
+
+    // The text of a combo box that holds a path, shown as the file's name.
+    if (auto* box = dynamic_cast<juce::ComboBox*> (label.getParentComponent()))
+        if ((bool) box->getProperties().getWithDefault (showsFileNameProperty, false) && juce::File::isAbsolutePath (text))
+            text = juce::File (text).getFileName();
+
     const int w = label.getWidth(), h = label.getHeight();
-    drawFittedText (g, label.getText(), { 0.0f, 0.0f, (float) w, (float) h }, label.getJustificationType(),
+    drawFittedText (g, text, { 0.0f, 0.0f, (float) w, (float) h }, label.getJustificationType(),
                     label.getMinimumHorizontalScale(), label.getFont().getHeight());
 
     if (! label.isEditableOnSingleClick() && ! label.isEditableOnDoubleClick()

@@ -108,6 +108,10 @@ public:
     /** A plain font of height min(0.8 h, 12); h = 0 (or less) means unitSize. */
     juce::Font getScaledFont (float h = 0.0f) const;
 
+    /** The property that makes a combo box holding a path show only the file's name (its
+        text stays the whole path). */
+    static constexpr const char* showsFileNameProperty = "showsFileName";
+
     /** True when drawFittedText, with a minimum horizontal scale of 1 and this font height,
         draws the whole text into the area: nothing cut off, squeezed or ellipsised. */
     bool fitsWhole (const juce::String& text, juce::Rectangle<float> area, float fontHeight) const;

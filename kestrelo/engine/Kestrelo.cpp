@@ -546,6 +546,13 @@ void Kestrelo::selectionChanged (juce::ModifierKeys modifiers, bool force)
 
     auto* item = getLastSelectedItem();
 
+    // With nothing selected the rating shows no file's rating: an edit would rate nothing.
+    if (selectedIds.isEmpty())
+    {
+        const juce::ScopedValueSetter<bool> showing (showingSelectedRating, true);
+        rating.setValue (0.0, nullptr);
+    }
+
     // An emptied selection keeps its last clicked row, but there is nothing to preview.
     if (item == nullptr || listen.getValue() == 0.0 || selectedIds.isEmpty())
         return;

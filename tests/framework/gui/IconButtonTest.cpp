@@ -140,7 +140,7 @@ TEST (IconButton, SetIconReplacesTheShape)
     EXPECT_TRUE (sameImages (snapshot (button), snapshot (gear)));
 
     // A name the sheet lacks shows the bare box.
-    IconButton missing ("start");
+    IconButton missing ("begin");
     missing.setBounds (0, 0, 24, 24);
     const auto bare = snapshot (missing);
     for (int y = 4; y < 20; ++y)

@@ -8,6 +8,7 @@
 #include "OnOffParameter.h"
 #include "DocTool.h"
 #include "TarrowLook.h"
+#include "SVGIcon.h"
 
 using namespace slider_testing;
 
@@ -133,7 +134,8 @@ TEST (ParameterHelpRow, TitleIconAndAFittedDescription)
         row.setSize (c.width, 24);
         EXPECT_EQ (row.getDescriptionLabel().getText(), c.shown) << c.width;
         EXPECT_EQ (row.getTitleLabel().getText(), "output level");
-        EXPECT_EQ (row.getIconName(), "start");               // no icon of its own: shows nothing
+        EXPECT_EQ (row.getIconName(), "start");               // no icon of its own: the sheet's "start"
+        EXPECT_FALSE (getSpritePath (SVGIcon::getInstance(), "start").isEmpty());
 
         row.setSize (2000, 24);                               // fitted again on every layout
         EXPECT_EQ (row.getDescriptionLabel().getText(), c.description);

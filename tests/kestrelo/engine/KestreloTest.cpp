@@ -437,6 +437,26 @@ TEST (KestreloModel, WeakReferencesFromTheSearchWorkerAndTheMessageThreadShareOn
     testing_support::pumpMessages (10);
 }
 
+TEST (KestreloModel, WithNothingSelectedTheRatingShowsNoFilesRating)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav");
+    ASSERT_EQ (m.model->addFiles ({ a.getFullPathName() }, {}), 1);
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "UPDATE data SET quality=0.8"));
+    m.model->getResults().getItem (0)->setQuality (0.8);
+
+    m.model->handleRowClick (0, {});
+    EXPECT_DOUBLE_EQ (m.model->getRating().getValue(), 0.8) << "the clicked file's rating";
+
+    // Ctrl-click: the row leaves the selection, and with it the rating shown.
+    m.model->handleRowClick (0, juce::ModifierKeys (juce::ModifierKeys::commandModifier));
+    ASSERT_TRUE (m.model->getResults().getSelectedRows().isEmpty());
+    EXPECT_EQ (m.model->getRating().getValue(), 0.0);
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (value (m.dbFile(), "SELECT quality FROM data"), "0.8") << "showing no rating writes none";
+}
+
 TEST (KestreloModel, ReAddingADeletedFileKeepsItsIdRatingAndName)
 {
     testing_support::TempFolder folder;

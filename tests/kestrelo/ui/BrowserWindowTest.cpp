@@ -6,6 +6,7 @@
 
 #include "ProgramWindow.h"
 #include "SampleFolder.h"
+#include "AudioFilePlayerGUI.h"
 #include "DialogService.h"
 #include "DocTool.h"
 #include "FrameToolbar.h"
@@ -13,6 +14,8 @@
 #include "MorvHistory.h"
 #include "MorvStudioFrame.h"
 #include "ParameterAnalyzer.h"
+#include "ParameterSlider.h"
+#include "SQLLiteDB.h"
 #include "TarrowLook.h"
 #include "FileList.h"
 #include "Kestrelo.h"
@@ -575,4 +578,185 @@ TEST (BrowserWindow, TheCellsOfANewGridAreNamedInOnePromptAndAnEmptyCellByADoubl
 
     // Over an empty cell the help bar tells how to name it.
     EXPECT_EQ (w.restOn (cellCentre (w, 2, 5)), helpLineOf ("TagColumn"));
+}
+
+//==============================================================================
+TEST (BrowserWindow, TheLibraryFileTheRatingTheTuningAndAnUnreadableFileShowWhatIsTrue)
+{
+    if (std::getenv (displayVariable) == nullptr)
+        GTEST_SKIP() << "runs as BrowserWindow.ownDisplay, on a display of its own";
+
+    ChosenFiles dialogs;
+    ProgramWindow::Options options;
+    options.defaultTags = gridTags();
+    ProgramWindow w (options);
+    ASSERT_TRUE (w.isOpen());
+    ASSERT_TRUE (w.waitUntilSettled());
+    auto& model = w.getModel();
+
+    // Two files, one of which no format can read.
+    auto folder = w.getRoot().getChildFile ("sounds");
+    folder.createDirectory();
+    testing_support::SampleFolder samples;
+    juce::String error;
+    ASSERT_TRUE (samples.write (w.getRoot().getChildFile ("samples"), error)) << error;
+    ASSERT_TRUE (samples.monoWav.copyFileTo (folder.getChildFile ("kick.wav")));
+    juce::MemoryBlock noise;
+    juce::Random random (7);
+    for (int i = 0; i < 4096; ++i)
+    {
+        const auto byte = (juce::uint8) random.nextInt (256);
+        noise.append (&byte, 1);
+    }
+    ASSERT_TRUE (folder.getChildFile ("noise.wav").replaceWithData (noise.getData(), noise.getSize()));
+
+    auto& list = browserOf (w).getResultArea().getResultList();
+    dialogs.answers.push_back ({ folder });
+    w.click (ProgramWindow::centreOf (*w.find ("AddItems")));
+    ASSERT_TRUE (pumpUntil ([&] { return list.getModel()->getNumRows() == 2 && shownRows (w).size() == 2; }, 8000));
+    ASSERT_TRUE (w.waitUntilSettled());
+
+    auto rowNamed = [&] (const juce::String& name) -> ResultListComponent*
+    {
+        for (auto* r : shownRows (w))
+            if (r->getNameLabel().getText() == name)
+                return r;
+        return nullptr;
+    };
+
+    // The rating of a clicked file shows; with nothing selected, none does.
+    ASSERT_NE (rowNamed ("kick.wav"), nullptr);
+    w.click (ProgramWindow::centreOf (rowNamed ("kick.wav")->getNameLabel()));
+    ASSERT_TRUE (pumpUntil ([&] { return model.getResults().getSelectedRows().size() == 1; }, 5000));
+    auto* rating = w.find ("Quality");
+    ASSERT_NE (rating, nullptr);
+    const auto ratingArea = rating->getScreenBounds();
+    w.click ({ ratingArea.getX() + ratingArea.getWidth() * 4 / 5, ratingArea.getCentreY() });
+    ASSERT_TRUE (pumpUntil ([&] { return model.getRating().getValue() > 0.7; }, 5000)) << model.getRating().getValue();
+    ASSERT_TRUE (w.waitUntilSettled());
+
+    w.getInput().setKeyHeld (XK_Control_L, true);
+    w.click (ProgramWindow::centreOf (rowNamed ("kick.wav")->getNameLabel()));
+    w.getInput().setKeyHeld (XK_Control_L, false);
+    ASSERT_TRUE (pumpUntil ([&] { return model.getResults().getSelectedRows().isEmpty(); }, 5000)) << "a Ctrl-click deselects";
+    EXPECT_TRUE (pumpUntil ([&] { return model.getRating().getValue() == 0.0; }, 3000))
+        << "the rating bar shows " << model.getRating().getValue() << " with nothing selected";
+    w.shot (shots, "nothing-selected");
+
+    // The file that cannot be read says so in the preview.
+    ASSERT_NE (rowNamed ("noise.wav"), nullptr);
+    w.click (ProgramWindow::centreOf (rowNamed ("noise.wav")->getNameLabel()));
+    ASSERT_TRUE (pumpUntil ([&] { return w.find ("WaveView") != nullptr; }, 8000)) << "no preview panel";
+    auto* wave = dynamic_cast<AudioFilePlayerGUI::Overview*> (w.find ("WaveView"));
+    ASSERT_NE (wave, nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return wave->showsUnreadableFile(); }, 3000));
+    pumpMessages (200);
+    w.shot (shots, "unreadable-file");
+    {
+        const auto picture = w.captureWindow();
+        const auto area = wave->getScreenBounds() - w.getWindow().getScreenPosition();
+        EXPECT_GT (countBright (picture, area.reduced (4)), 60) << "the waveform area tells that the file cannot be read";
+    }
+
+    // The tuning shows its unit, and the help row's icon of a parameter without one is drawn.
+    {
+        auto* tune = w.find ("Tune");
+        ASSERT_NE (tune, nullptr);
+        w.restOn (ProgramWindow::centreOf (*tune));
+        auto* helpRow = dynamic_cast<ParameterAnalyzer*> (w.getEditor().getHelpBar()->getChildComponent (0));
+        ASSERT_NE (helpRow, nullptr);
+        ASSERT_NE (helpRow->getSlider(), nullptr);
+        EXPECT_EQ (helpRow->getSlider()->getText(), "0.00st") << "semitones";
+
+        w.restOn (ProgramWindow::centreOf (*rating));
+        helpRow = dynamic_cast<ParameterAnalyzer*> (w.getEditor().getHelpBar()->getChildComponent (0));
+        ASSERT_NE (helpRow, nullptr);
+        EXPECT_EQ (helpRow->getIconName(), "start");
+        pumpMessages (200);
+        const auto picture = w.captureWindow();
+        const auto icon = helpRow->getIconButton().getScreenBounds() - w.getWindow().getScreenPosition();
+        EXPECT_GT (countBright (picture, icon.reduced (3)), 20) << "the help row's icon is drawn";
+        w.shot (shots, "help-row-icon");
+    }
+
+    // The settings page names the library file; resting on it tells the whole path.
+    auto* toolbar = dynamic_cast<FrameToolbar*> (w.getEditor().getToolbar());
+    ASSERT_NE (toolbar, nullptr);
+    w.click (ProgramWindow::centreOf (toolbar->getSettingsButton()));
+    ASSERT_TRUE (pumpUntil ([&] { return toolbar->getSettingsPage() != nullptr && toolbar->getSettingsPage()->isVisible(); }, 5000));
+    pumpMessages (500);
+
+    auto databaseBox = [&]() -> juce::ComboBox*
+    {
+        auto* page = toolbar->getSettingsPage();
+        juce::ComboBox* found = nullptr;
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            if (auto* row = dynamic_cast<juce::PropertyComponent*> (&c); row != nullptr && row->getName() == "db")
+                for (auto* child : row->getChildren())
+                    if (auto* chooser = dynamic_cast<juce::FilenameComponent*> (child))
+                        for (auto* part : chooser->getChildren())
+                            if (auto* box = dynamic_cast<juce::ComboBox*> (part))
+                                found = box;
+
+            for (auto* child : c.getChildren())
+                walk (*child);
+        };
+        if (page != nullptr)
+            walk (*page);
+        return found;
+    };
+
+    auto shownTextWidth = [&] (juce::ComboBox& box)
+    {
+        // How far the light text of the box reaches from its left edge.
+        const auto picture = w.captureWindow();
+        const auto area = box.getScreenBounds() - w.getWindow().getScreenPosition();
+        int right = 0;
+        for (int y = area.getY() + 3; y < area.getBottom() - 3; ++y)
+            for (int x = area.getX() + 2; x < area.getRight() - area.getHeight(); ++x)
+                if (picture.getPixelAt (x, y).getBrightness() > 0.6f)
+                    right = juce::jmax (right, x - area.getX());
+        return right;
+    };
+
+    for (auto name : { juce::String ("default.db"), juce::String ("second.db") })
+    {
+        SCOPED_TRACE (name);
+        const auto file = model.getDatabase()->getFile();
+        ASSERT_EQ (file.getFileName(), name);
+        auto* box = databaseBox();
+        ASSERT_NE (box, nullptr) << "no db row";
+        ASSERT_TRUE (pumpUntil ([&] { return box->getText() == file.getFullPathName(); }, 3000)) << box->getText();
+        pumpMessages (200);
+        w.shot (shots, "settings-" + name);
+
+        // What the row shows looks exactly as the file's name alone would.
+        const auto area = box->getScreenBounds() - w.getWindow().getScreenPosition();
+        const auto shown = w.captureWindow().getClippedImage (area);
+        box->setText (name, juce::dontSendNotification);
+        box->repaint();
+        const auto nameAlone = w.captureWindow().getClippedImage (area);
+        box->setText (file.getFullPathName(), juce::dontSendNotification);
+        box->repaint();
+        int differing = 0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                differing += std::abs (shown.getPixelAt (x, y).getBrightness() - nameAlone.getPixelAt (x, y).getBrightness()) > 0.25f ? 1 : 0;
+        EXPECT_LT (differing, 10) << "the row shows the file's name, not the path's first folders";
+        EXPECT_GT (shownTextWidth (*box), juce::roundToInt (juce::Font (12.0f).getStringWidthFloat (name)) / 2);
+        w.restOn (ProgramWindow::centreOf (toolbar->getSettingsButton()));
+        EXPECT_EQ (w.restOn (ProgramWindow::centreOf (*box)), file.getFullPathName()) << "the whole path on hover";
+        EXPECT_TRUE (TarrowLook::getInstance()->fitsWhole (w.getHelpShown(), w.getEditor().getHelpBar()->getLocalBounds().toFloat(),
+                                                           dynamic_cast<juce::Label*> (w.getEditor().getHelpBar()->getChildComponent (0))->getFont().getHeight()))
+            << "the path is shown whole";
+
+        // Another library: the row follows.
+        if (name == "default.db")
+        {
+            const auto second = file.getSiblingFile ("second.db");
+            ASSERT_TRUE (model.openDatabase (second));
+            ASSERT_TRUE (w.waitUntilSettled());
+        }
+    }
 }
