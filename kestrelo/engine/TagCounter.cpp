@@ -107,6 +107,22 @@ namespace
                 large[entry.first] += entry.second;
         }
 
+        /** Replaces the counts by these, files without tags under tag 0. */
+        void copyInto (juce::HashMap<int, int>& counts, int untagged) const
+        {
+            counts.clear();
+
+            for (size_t tag = 0; tag < small.size(); ++tag)
+                if (small[tag] > 0)
+                    counts.set ((int) tag, small[tag]);
+
+            for (auto& entry : large)
+                counts.set (entry.first, entry.second);
+
+            if (untagged > 0)
+                counts.set (0, counts[0] + untagged);
+        }
+
         std::vector<int> small;
         std::unordered_map<int, int> large;
     };
@@ -363,22 +379,9 @@ bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const Searc
         taggedFiles += part.taggedFiles;
     }
 
-    counts.clear();
-
-    for (size_t tag = 0; tag < perTag.small.size(); ++tag)
-        if (perTag.small[tag] > 0)
-            counts.set ((int) tag, perTag.small[tag]);
-
-    for (auto& entry : perTag.large)
-        counts.set (entry.first, entry.second);
-
     // Files without tags count under 0, as the NULL tag of the query does; with tag ids
     // no such file is part of the search.
-    const int untagged = numMatching - taggedFiles;
-
-    if (sortedIds.isEmpty() && untagged > 0)
-        counts.set (0, counts[0] + untagged);
-
+    perTag.copyInto (counts, sortedIds.isEmpty() ? numMatching - taggedFiles : 0);
     return true;
 }
 
@@ -481,18 +484,7 @@ bool TagCounter::countFiles (sqlite3* db, const juce::Array<int>& fileIds, juce:
         untagged = numFiles - tagged;
     }
 
-    counts.clear();
-
-    for (size_t tag = 0; tag < perTag.small.size(); ++tag)
-        if (perTag.small[tag] > 0)
-            counts.set ((int) tag, perTag.small[tag]);
-
-    for (auto& entry : perTag.large)
-        counts.set (entry.first, entry.second);
-
-    if (untagged > 0)
-        counts.set (0, counts[0] + untagged);
-
+    perTag.copyInto (counts, untagged);
     return true;
 }
 

@@ -723,15 +723,7 @@ TEST (TarrowLookPrompt, APromptsTitleHintAndTextBoxCanBeRead)
     const auto image = window->createComponentSnapshot (window->getLocalBounds());
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
-    auto bright = [&image] (juce::Rectangle<int> area)
-    {
-        int n = 0;
-        area = area.getIntersection (image.getBounds());
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                n += image.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
-        return n;
-    };
+    auto bright = [&image] (juce::Rectangle<int> area) { return testing_support::countBrighterThan (image, area); };
 
     auto* editor = window->getTextEditor ("text");
     ASSERT_NE (editor, nullptr);

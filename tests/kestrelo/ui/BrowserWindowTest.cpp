@@ -169,15 +169,33 @@ namespace
     /** The number of bright pixels (white text or icons) in an area of a picture. */
     int countBright (const juce::Image& image, juce::Rectangle<int> area)
     {
-        int n = 0;
-        area = area.getIntersection (image.getBounds());
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                n += image.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
-
-        return n;
+        return testing_support::countBrighterThan (image, area);
     }
+
+    /** The program's window on a grid of named tags, with the sample folder written and
+        the dialogs answered by the test (the service comes first: the window may ask at
+        once). */
+    struct Browsing
+    {
+        explicit Browsing (const ProgramWindow::Options& options) : w (options) {}
+
+        static ProgramWindow::Options namedGrid()
+        {
+            ProgramWindow::Options options;
+            options.defaultTags = gridTags();
+            return options;
+        }
+
+        /** Writes the sample folder below the window's scratch folder. */
+        bool writeSamples (juce::String& error)
+        {
+            return samples.write (w.getRoot().getChildFile ("samples"), error);
+        }
+
+        ChosenFiles dialogs;
+        ProgramWindow w;
+        testing_support::SampleFolder samples;
+    };
 }
 
 //==============================================================================
@@ -186,15 +204,12 @@ TEST (BrowserWindow, AfterFilesAreAddedTheGridAndTheListShowWhatTheLibraryHolds)
     if (std::getenv (displayVariable) == nullptr)
         GTEST_SKIP() << "runs as BrowserWindow.ownDisplay, on a display of its own";
 
-    ChosenFiles dialogs;
-    ProgramWindow::Options options;
-    options.defaultTags = gridTags();
-    ProgramWindow w (options);
+    Browsing b (Browsing::namedGrid());
+    auto& [dialogs, w, samples] = b;
     ASSERT_TRUE (w.isOpen());
 
-    testing_support::SampleFolder samples;
     juce::String error;
-    ASSERT_TRUE (samples.write (w.getRoot().getChildFile ("samples"), error)) << error;
+    ASSERT_TRUE (b.writeSamples (error)) << error;
     const int numAudio = samples.audioFiles().size();
     ASSERT_TRUE (w.waitUntilSettled());
 
@@ -292,15 +307,12 @@ TEST (BrowserWindow, RestingOnAControlShowsItsHelpAndTheUndoButtonsSayWhatTheyWo
     if (std::getenv (displayVariable) == nullptr)
         GTEST_SKIP() << "runs as BrowserWindow.ownDisplay, on a display of its own";
 
-    ChosenFiles dialogs;
-    ProgramWindow::Options options;
-    options.defaultTags = gridTags();
-    ProgramWindow w (options);
+    Browsing b (Browsing::namedGrid());
+    auto& [dialogs, w, samples] = b;
     ASSERT_TRUE (w.isOpen());
 
-    testing_support::SampleFolder samples;
     juce::String error;
-    ASSERT_TRUE (samples.write (w.getRoot().getChildFile ("samples"), error)) << error;
+    ASSERT_TRUE (b.writeSamples (error)) << error;
     ASSERT_TRUE (w.waitUntilSettled());
 
     // Files in the list, one of them clicked: its preview shows below.
@@ -493,10 +505,10 @@ TEST (BrowserWindow, TheCellsOfANewGridAreNamedInOnePromptAndAnEmptyCellByADoubl
     if (std::getenv (displayVariable) == nullptr)
         GTEST_SKIP() << "runs as BrowserWindow.ownDisplay, on a display of its own";
 
-    ChosenFiles dialogs;
     ProgramWindow::Options options;
     options.writeDefaultTags = false;      // no default tag file: every cell is empty
-    ProgramWindow w (options);
+    Browsing b (options);
+    auto& [dialogs, w, samples] = b;
     ASSERT_TRUE (w.isOpen());
 
     // The first start asks once, with a prompt that can be read.
@@ -586,10 +598,8 @@ TEST (BrowserWindow, TheLibraryFileTheRatingTheTuningAndAnUnreadableFileShowWhat
     if (std::getenv (displayVariable) == nullptr)
         GTEST_SKIP() << "runs as BrowserWindow.ownDisplay, on a display of its own";
 
-    ChosenFiles dialogs;
-    ProgramWindow::Options options;
-    options.defaultTags = gridTags();
-    ProgramWindow w (options);
+    Browsing b (Browsing::namedGrid());
+    auto& [dialogs, w, samples] = b;
     ASSERT_TRUE (w.isOpen());
     ASSERT_TRUE (w.waitUntilSettled());
     auto& model = w.getModel();
@@ -597,9 +607,8 @@ TEST (BrowserWindow, TheLibraryFileTheRatingTheTuningAndAnUnreadableFileShowWhat
     // Two files, one of which no format can read.
     auto folder = w.getRoot().getChildFile ("sounds");
     folder.createDirectory();
-    testing_support::SampleFolder samples;
     juce::String error;
-    ASSERT_TRUE (samples.write (w.getRoot().getChildFile ("samples"), error)) << error;
+    ASSERT_TRUE (b.writeSamples (error)) << error;
     ASSERT_TRUE (samples.monoWav.copyFileTo (folder.getChildFile ("kick.wav")));
     juce::MemoryBlock noise;
     juce::Random random (7);
