@@ -70,7 +70,7 @@ void IconButton::paint (juce::Graphics& g)
         g.setFont (look->getScaledFont (h));
         g.setColour (look->whiteColour);
         g.drawFittedText (shownText, juce::Rectangle<float> (h, 0.0f, (float) getWidth() - h - 4.0f, h).toNearestInt(),
-                          juce::Justification::centredLeft, 1, 1.0f);
+                          juce::Justification::centredLeft, 1, 0.7f);
     }
 }
 

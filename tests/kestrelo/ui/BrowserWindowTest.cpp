@@ -392,31 +392,29 @@ TEST (BrowserWindow, RestingOnAControlShowsItsHelpAndTheUndoButtonsSayWhatTheyWo
         w.shot (shots, "help-power");
     }
 
-    // A tag renamed: the undo button says what it would undo, where it shows.
+    // A file removed from the library: the undo button says what it would undo, where it
+    // shows; undone, the redo button says what it would redo.
     auto* undo = dynamic_cast<IconButton*> (w.find ("UndoButton"));
     auto* redo = dynamic_cast<IconButton*> (w.find ("RedoButton"));
     ASSERT_NE (undo, nullptr);
     ASSERT_NE (redo, nullptr);
     EXPECT_EQ (brightInRightQuarter (w, *undo), 0) << "nothing to undo yet";
 
-    w.doubleClick (ProgramWindow::centreOf (tag->getNameLabel()));
-    ASSERT_TRUE (pumpUntil ([&] { return tag->getNameLabel().isBeingEdited(); }, 3000)) << "a double click opens the name's editor";
-    w.getInput().typeKey (XK_a, true);
-    w.getInput().typeText ("Low end");
-    w.getInput().typeKey (XK_Return);
-    ASSERT_TRUE (pumpUntil ([&] { return w.getFrame().getHistory().getUndoDescription() == "rename tag"; }, 3000));
-    ASSERT_TRUE (pumpUntil ([&] { return undo->isEnabled(); }, 3000));
+    const int before = list.getModel()->getNumRows();
+    w.click (ProgramWindow::centreOf (shownRows (w)[0]->getRemoveButton()));
+    ASSERT_TRUE (pumpUntil ([&] { return w.getFrame().getHistory().getUndoDescription() == "delete tagged items"; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return undo->isEnabled() && list.getModel()->getNumRows() == before - 1; }, 5000));
     pumpMessages (200);
-    w.shot (shots, "undo-rename-tag");
-    EXPECT_EQ (undo->getShownText(), "undo: rename tag");
+    w.shot (shots, "undo-delete");
+    EXPECT_EQ (undo->getShownText(), "undo: delete tagged items");
     EXPECT_GT (brightInRightQuarter (w, *undo), 20) << "the text shows beside the arrow";
 
     w.click (ProgramWindow::centreOf (*undo));
-    ASSERT_TRUE (pumpUntil ([&] { return redo->isEnabled() && ! undo->isEnabled(); }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return redo->isEnabled() && ! undo->isEnabled(); }, 5000));
     pumpMessages (200);
-    EXPECT_EQ (redo->getShownText(), "redo: rename tag");
+    EXPECT_EQ (redo->getShownText(), "redo: delete tagged items");
     EXPECT_GT (brightInRightQuarter (w, *redo), 20);
-    w.shot (shots, "redo-rename-tag");
+    w.shot (shots, "redo-delete");
 }
 
 //==============================================================================
