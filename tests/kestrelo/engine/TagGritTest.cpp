@@ -535,25 +535,25 @@ TEST (TagGrit, AfterFilesAreAddedTheSearchCountsAreThoseOfTheAddedFiles)
 {
     Library lib;
     testing_support::TempFolder audio;
-    const auto kick = audio / "kick.wav", snare = audio / "snare.wav";
-    database_test::writeWavFile (kick);
-    database_test::writeWavFile (snare);
+    for (auto name : { "kick.wav", "snare.wav", "hat.wav" })
+        database_test::writeWavFile (audio / name);
+
     auto& grid = lib.model->getTagGrit();
 
-    // Both files are tagged drums; then a search shows one of them.
-    ASSERT_EQ (lib.model->addFiles ({ audio.get().getFullPathName() }, { 1 }), 2);
+    // The three files are tagged drums; then a search shows one of them.
+    ASSERT_EQ (lib.model->addFiles ({ audio.get().getFullPathName() }, { 1 }), 3);
     lib.model->getSearchText().setName ("kick");
     lib.waitForSearch();
     ASSERT_TRUE (grid.waitForCounts());
     EXPECT_EQ (grid.getSelectionCounts().getCount (1), 2) << "kick.wav of the fixture and the new one";
 
-    // The folder again, without tags, while the search shows: the list holds the two files,
+    // The folder again, without tags, while the search shows: the list holds the three files,
     // which carry drums; the counts of the search are theirs until the next search.
-    ASSERT_EQ (lib.model->addFiles ({ audio.get().getFullPathName() }, {}), 2);
+    ASSERT_EQ (lib.model->addFiles ({ audio.get().getFullPathName() }, {}), 3);
     ASSERT_TRUE (grid.waitForCounts());
-    EXPECT_EQ (grid.getSelectionCounts().getCount (1), 2);
+    EXPECT_EQ (grid.getSelectionCounts().getCount (1), 3);
     EXPECT_EQ (grid.getSelectionCounts().getCount (0), 0);
-    EXPECT_EQ (grid.getAllCounts().getCount (1), 4);
+    EXPECT_EQ (grid.getAllCounts().getCount (1), 5);
     EXPECT_FALSE (lib.model->getResults().isShowingSearch());
 
     for (auto* item : lib.model->getResults().getSelectedItems())
@@ -563,7 +563,8 @@ TEST (TagGrit, AfterFilesAreAddedTheSearchCountsAreThoseOfTheAddedFiles)
         if (tag->getId() == 1)
             EXPECT_EQ (tag->getCheckState(), 2) << "every selected file carries drums";
 
-    lib.search();
+    lib.model->getSearchText().setName ("kic");     // a new search
+    lib.waitForSearch();
     ASSERT_TRUE (grid.waitForCounts());
     EXPECT_TRUE (lib.model->getResults().isShowingSearch());
     EXPECT_EQ (grid.getSelectionCounts().getCount (1), 2) << "the search again";
