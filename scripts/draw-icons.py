@@ -536,6 +536,16 @@ def _(i):
     i.line((10, 15), (14, 9))
 
 
+@icon("start")
+def _(i):
+    # A setting of its own: the default of a parameter's help row without an icon. Two
+    # slider tracks, each with its knob.
+    for y, x in ((7.5, 8.5), (16.5, 15.5)):
+        i.line((4, y), (x - 2.6, y))
+        i.line((x + 2.6, y), (20, y))
+        i.ring((x, y), 2.6)
+
+
 # -- tags and file types
 
 @icon("tag")

@@ -19,3 +19,8 @@ void TunParameter::applyValue (double newValue)
     storeValue (stored);
     setProcessingValue (stored);
 }
+
+juce::String TunParameter::getTextForValue (Parameter* parameter)
+{
+    return juce::String ((parameter != nullptr ? parameter : this)->getValue(), 2) + "st";
+}

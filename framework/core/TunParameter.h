@@ -4,7 +4,8 @@
 #include <atomic>
 
 /** The tuning "tun" in semitones, from -48 to 48, with its frequency factor 2^(st / 12);
-    the processing value is the semitones. Sliders draw it from 0.
+    the processing value is the semitones. Shown with its unit as "5.76st"; typed text is read
+    as a number (a trailing "st" is ignored). Sliders draw it from 0.
 
     @code
     TunParameter tune;
@@ -19,6 +20,9 @@ public:
 
     /** Stores the tuning and derives the factor from it. */
     void applyValue (double newValue) override;
+
+    /** The value with two decimals followed by "st" (semitones). */
+    juce::String getTextForValue (Parameter* parameter) override;
 
     /** The frequency factor of the current tuning. Safe on any thread. */
     double getFactor() const noexcept                    { return factor.load (std::memory_order_relaxed); }

@@ -177,7 +177,11 @@ void MorvFrame::registerKeyCommands (juce::ApplicationCommandTarget& editor, con
 
 void MorvFrame::textTableLoaded()
 {
-    power->setDescription (Translate::getInstance()->lookupInCurrentSection (14));
+    // Around the standalone program there is no host whose audio could pass through.
+    if (wrapperType == wrapperType_Standalone)
+        power->setDescription (Translate::getInstance()->translateText ("shared", "powerStandalone"));
+    else
+        power->setDescription (Translate::getInstance()->lookupInCurrentSection (14));
 }
 
 //==============================================================================

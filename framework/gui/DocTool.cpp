@@ -1,5 +1,6 @@
 #include "DocTool.h"
 #include "Product.h"
+#include "MorvFrame.h"
 #include "TarrowLook.h"
 
 DocTool::DocTool()
@@ -233,7 +234,7 @@ juce::AttributedString DocTool::renderHelpPage (juce::Component* component) cons
 }
 
 //==============================================================================
-void initHelpPaths (const juce::File& productFolder)
+void initHelpPaths (const juce::File& productFolder, bool standalone)
 {
     auto* docs = DocTool::getInstance();
 
@@ -242,18 +243,30 @@ void initHelpPaths (const juce::File& productFolder)
 
     docs->clear();
 
-    const auto makersFile = productFolder.getParentDirectory().getChildFile ("help.txt");
+    const auto makersFolder = productFolder.getParentDirectory();
 
-    if (makersFile.existsAsFile())
-        docs->loadHelpFile (makersFile);
+    for (auto& folder : { makersFolder, productFolder })
+    {
+        const auto helpFile = folder.getChildFile ("help.txt");
 
-    docs->loadHelpFile (productFolder.getChildFile ("help.txt"));
+        if (helpFile.existsAsFile())
+            docs->loadHelpFile (helpFile);
+
+        // What is true only of the standalone program (there is no host around it).
+        if (standalone)
+            if (const auto own = folder.getChildFile (standaloneHelpFileName); own.existsAsFile())
+                docs->loadHelpFile (own);
+    }
 }
 
 void initHelpPaths (Product* product)
 {
-    if (product != nullptr)
-        initHelpPaths (product->getDataFolder());
+    if (product == nullptr)
+        return;
+
+    auto* frame = product->getFrame();
+    initHelpPaths (product->getDataFolder(),
+                   frame != nullptr && frame->wrapperType == juce::AudioProcessor::wrapperType_Standalone);
 }
 
 juce::String getHelpTitle (const juce::String& key)

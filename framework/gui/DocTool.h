@@ -98,12 +98,18 @@ private:
 
 /** Reloads all help for a product: drops every entry, then reads the maker's "help.txt" (the
     parent folder of the product's data folder) and the product's own "help.txt" (in its data
-    folder), whose entries replace the maker's of the same key. The product base calls it once
-    its name is set. */
+    folder), whose entries replace the maker's of the same key; in the standalone program each
+    is followed by the standalone file beside it. The product base calls it once its name is
+    set. */
 void initHelpPaths (Product* product);
 
-/** Reloads all help from the maker's file and the product's file given. */
-void initHelpPaths (const juce::File& productFolder);
+/** The file of help entries that are true of the standalone program only, beside each
+    "help.txt": in the standalone program its entries replace those of the same key. */
+constexpr const char* standaloneHelpFileName = "help-standalone.txt";
+
+/** Reloads all help from the maker's file and the product's file given, each followed in the
+    standalone program by the standalone file beside it. */
+void initHelpPaths (const juce::File& productFolder, bool standalone = false);
 
 /** The title of the help entry stored under key, "" when there is none. */
 juce::String getHelpTitle (const juce::String& key);

@@ -37,11 +37,41 @@ void IconButton::setActive (bool on)
     buttonStateChanged (this);
 }
 
+void IconButton::setShownText (const juce::String& text)
+{
+    if (text == shownText)
+        return;
+
+    shownText = text;
+    resized();
+    repaint();
+}
+
+bool IconButton::showsText() const
+{
+    return shownText.isNotEmpty() && getWidth() > getHeight();
+}
+
+void IconButton::resized()
+{
+    // The icon keeps the square at the left while a text stands beside it.
+    setBorderSize (juce::BorderSize<int> (0, 0, 0, showsText() ? getWidth() - getHeight() : 0));
+}
+
 void IconButton::paint (juce::Graphics& g)
 {
     auto* look = TarrowLook::getInstance();
     look->fillRoundedBox (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), look->baseColour, 5.0f);
     juce::ShapeButton::paint (g);
+
+    if (showsText())
+    {
+        const auto h = (float) getHeight();
+        g.setFont (look->getScaledFont (h));
+        g.setColour (look->whiteColour);
+        g.drawFittedText (shownText, juce::Rectangle<float> (h, 0.0f, (float) getWidth() - h - 4.0f, h).toNearestInt(),
+                          juce::Justification::centredLeft, 1, 0.7f);
+    }
 }
 
 void IconButton::paintOverChildren (juce::Graphics& g)

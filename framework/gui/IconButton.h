@@ -27,8 +27,17 @@ public:
     /** Switches the button on or off as a whole: clicks, enablement, cursor and alpha (0.3 off). */
     void setActive (bool on);
 
+    /** A text shown beside the icon while the button is wider than high: the icon then takes
+        the square at the left and the text the rest. An empty text shows the icon alone,
+        centred. */
+    void setShownText (const juce::String& text);
+
+    /** The text set with setShownText. */
+    const juce::String& getShownText() const noexcept    { return shownText; }
+
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
 
     void buttonClicked (juce::Button*) override;
     void buttonStateChanged (juce::Button*) override;
@@ -40,7 +49,9 @@ protected:
 private:
     void refreshColours();
 
-    juce::String iconName;
+    bool showsText() const;
+
+    juce::String iconName, shownText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IconButton)
 };

@@ -49,11 +49,13 @@ void MiniHistoryGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     undoButton->setEnabled (h != nullptr && h->canUndo());
     undoButton->setButtonText (undoText);
     undoButton->setTooltip (undoText);
+    undoButton->setShownText (h != nullptr && h->canUndo() ? undoText : juce::String ("undo"));
 
     const auto redoText = "redo: " + (h != nullptr ? h->getRedoDescription() : juce::String());
     redoButton->setEnabled (h != nullptr && h->canRedo());
     redoButton->setButtonText (redoText);
     redoButton->setTooltip (redoText);
+    redoButton->setShownText (h != nullptr && h->canRedo() ? redoText : juce::String ("redo"));
 }
 
 void MiniHistoryGUI::resized()

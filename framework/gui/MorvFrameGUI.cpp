@@ -337,15 +337,33 @@ void MorvFrameGUI::mouseEnter (const juce::MouseEvent& e)
     if (c == helpBar.get() || helpBar->isParentOf (c))
         return;
 
-    if (dynamic_cast<HelpCompSource*> (c) != nullptr)
-        return;
+    // A slider (and whatever lies inside one) pends its own help row.
+    for (auto* p = c; p != nullptr && p != this; p = p->getParentComponent())
+        if (dynamic_cast<HelpCompSource*> (p) != nullptr)
+            return;
 
-    auto* tooltipClient = dynamic_cast<juce::TooltipClient*> (c);
+    // Every other component pends its help, also one without any: the bar then empties, so
+    // it never goes on telling about the control the mouse has left.
+    setHelpComponent (c);
+}
 
-    if (tooltipClient == nullptr)
-        return;
+juce::String MorvFrameGUI::getInlineHelpText (juce::Component* component)
+{
+    // The component's entry, else its tooltip, else those of the nearest component around it
+    // that has either; the editor's own entry is its help page, not a control's help.
+    for (auto* c = component; c != nullptr && c != this; c = c->getParentComponent())
+    {
+        auto text = DocTool::getInstance()->getHelpTextFor (c);
 
-    setHelpComponent (tooltipClient->getTooltip().isNotEmpty() ? c : nullptr);
+        if (text.isEmpty())
+            if (auto* client = dynamic_cast<juce::TooltipClient*> (c))
+                text = client->getTooltip();
+
+        if (text.trim().isNotEmpty())
+            return text;
+    }
+
+    return {};
 }
 
 void MorvFrameGUI::showHelpForComponent (juce::Component* component)
@@ -353,28 +371,29 @@ void MorvFrameGUI::showHelpForComponent (juce::Component* component)
     if (component == nullptr || helpBar == nullptr)
         return;
 
-    auto text = DocTool::getInstance()->getHelpTextFor (component);
-
-    if (text.isEmpty())
-        if (auto* client = dynamic_cast<juce::TooltipClient*> (component))
-            text = client->getTooltip();
+    helpBar->deleteAllChildren();
+    const auto text = getInlineHelpText (component);
 
     if (text.isEmpty())
         return;
 
-    helpBar->deleteAllChildren();
+    auto* look = TarrowLook::getInstance();
+    const auto font = look->getScaledFont ((float) look->unitSize);
+    // In the bar's font if any form of the text fits; a smaller one only for what has none
+    // (a long path).
+    const auto area = helpBar->getLocalBounds().toFloat();
+    auto fitted = look->fitText (text, area, { font.getHeight() });
 
-    const auto font = TarrowLook::getInstance()->getScaledFont ((float) TarrowLook::getInstance()->unitSize);
-
-    if (font.getStringWidthFloat (text) > (float) helpBar->getWidth())
-        text = "...";
+    if (! fitted.fits)
+        if (const auto smaller = look->fitText (text, area, { font.getHeight() - 1.0f, font.getHeight() - 2.0f, font.getHeight() - 3.0f }); smaller.fits)
+            fitted = smaller;
 
     auto* label = new juce::Label();
-    label->setFont (font);
+    label->setFont (font.withHeight (fitted.fontHeight));
     label->setMinimumHorizontalScale (1.0f);
     label->setJustificationType (juce::Justification::centred);
     label->setBounds (0, 0, helpBar->getWidth(), helpBar->getHeight());
-    label->setText (text, juce::dontSendNotification);
+    label->setText (fitted.text, juce::dontSendNotification);
     helpBar->addAndMakeVisible (label);
 }
 

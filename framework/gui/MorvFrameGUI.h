@@ -20,7 +20,8 @@ class RichTextComp;
     It starts at the frame's "guiw" x "guih" and writes every new size back; hosts resize it
     through its constrainer (updateSizeLimits: the product's preferred size as the minimum, or
     its fixed aspect ratio). While "power" is off a dark veil lies over it. The help of what
-    the mouse rests on appears in the help bar after the product's "helpDelay"; with
+    the mouse rests on appears in the help bar after the product's "helpDelay" (the bar empties
+    over a component without any help); with
     "showHelp" on (or Ctrl+Alt held) a call-out box shows the help page of what is under the
     mouse.
 
@@ -100,6 +101,11 @@ public:
     /** The frame's edit lock (the fallback lock once the frame is gone): never the lock that
         the audio thread takes for each block. */
     juce::CriticalSection& getLock() override;
+
+    /** The help bar's text for a component: its help entry, else its tooltip, else those of
+        the nearest component around it (inside the editor) that has one; empty when none
+        has. The bar shows it, shortened to what it can show in full. */
+    juce::String getInlineHelpText (juce::Component* component);
 
     void showHelpForComponent (juce::Component* component) override;
     void showHelpForSource (HelpCompSource* source) override;

@@ -22,6 +22,7 @@ ParameterAnalyzer::ParameterAnalyzer (Parameter* p)
         addAndMakeVisible (*slider);
 
     descriptionLabel.setJustificationType (juce::Justification::centred);
+    descriptionLabel.setMinimumHorizontalScale (1.0f);
     addAndMakeVisible (descriptionLabel);
 }
 
@@ -56,10 +57,18 @@ void ParameterAnalyzer::setParameter (Parameter* p)
 
 void ParameterAnalyzer::fitDescription()
 {
-    const auto font = TarrowLook::getInstance()->getScaledFont (0.0f);
-    const int needed = (int) std::ceil (font.getStringWidthFloat (description));
-    descriptionLabel.setText (needed > descriptionLabel.getWidth() ? juce::String ("...") : description,
-                              juce::dontSendNotification);
+    if (description.isEmpty() || descriptionLabel.getWidth() <= 0 || descriptionLabel.getHeight() <= 0)
+    {
+        descriptionLabel.setText (description.isEmpty() ? juce::String() : juce::String ("..."), juce::dontSendNotification);
+        return;
+    }
+
+    // On as many lines as the row holds, a little smaller when needed; a description that
+    // still does not fit shows its first sentence.
+    const auto fitted = TarrowLook::getInstance()->fitText (description, descriptionLabel.getLocalBounds().toFloat(),
+                                                            { TarrowLook::getInstance()->getScaledFont (0.0f).getHeight(), 11.0f, 10.0f });
+    descriptionLabel.setFont (juce::Font (fitted.fontHeight));
+    descriptionLabel.setText (fitted.fits ? fitted.text : juce::String ("..."), juce::dontSendNotification);
 }
 
 void ParameterAnalyzer::resized()

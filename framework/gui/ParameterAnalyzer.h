@@ -13,7 +13,8 @@ class ParameterSlider;
     A row at most two units high is laid out in one line: icon, title, description and the
     slider; a taller one shows icon, title and slider and leaves no room for the
     description. The description is the parameter's own, or its help text when it has none;
-    one too wide for its place shows as "...".
+    it takes as many lines as its place holds, at a smaller font when needed, or else its
+    first sentence; only one whose first sentence does not fit either shows as "...".
 */
 class ParameterAnalyzer : public juce::Component
 {

@@ -27,6 +27,7 @@ TarrowLook::TarrowLook()
     setColour (juce::TextEditor::textColourId, whiteColour);
     setColour (juce::TextEditor::highlightedTextColourId, whiteColour);
     setColour (juce::ComboBox::textColourId, whiteColour);
+    setColour (juce::AlertWindow::textColourId, whiteColour);   // the title and message of a prompt
     setColour (juce::ComboBox::arrowColourId, whiteColour);
 
     // The file chooser: white names on the dark window, the selected row in the accent.
@@ -152,6 +153,76 @@ juce::Font TarrowLook::getScaledFont (float h) const
     return juce::Font (juce::jmin (0.8f * h, 12.0f));
 }
 
+bool TarrowLook::fitsWhole (const juce::String& text, juce::Rectangle<float> area, float fontHeight) const
+{
+    // As drawFittedText lays it out with a minimum horizontal scale of 1.
+    const auto r = area.reduced (2.0f).getSmallestIntegerContainer();
+
+    if (r.isEmpty() || fontHeight <= 0.0f)
+        return text.trim().isEmpty();
+
+    const int lines = juce::jmax (1, juce::roundToInt ((float) r.getHeight() / fontHeight));
+    juce::GlyphArrangement arrangement;
+    arrangement.addFittedText (juce::Font (fontHeight), text, (float) r.getX(), (float) r.getY(),
+                               (float) r.getWidth(), (float) r.getHeight(), juce::Justification::centred, lines, 1.0f);
+
+    juce::String drawn;
+
+    for (int i = 0; i < arrangement.getNumGlyphs(); ++i)
+    {
+        const auto& glyph = arrangement.getGlyph (i);
+
+        if (glyph.isWhitespace())
+            continue;
+
+        if (glyph.getLeft() < (float) r.getX() - 0.5f || glyph.getRight() > (float) r.getRight() + 0.5f
+             || glyph.getBottom() > (float) r.getBottom() + fontHeight * 0.5f)
+            return false;
+
+        drawn << juce::String::charToString (glyph.getCharacter());
+    }
+
+    return drawn == text.removeCharacters (" \t\r\n");
+}
+
+TarrowLook::FittedText TarrowLook::fitText (const juce::String& text, juce::Rectangle<float> area,
+                                            std::initializer_list<float> fontHeights) const
+{
+    juce::StringArray lines;
+    lines.addLines (text);
+    lines.removeEmptyStrings();
+
+    juce::StringArray plain;
+
+    for (auto& line : lines)
+        if (! line.startsWithChar ('+'))
+            plain.add (line.trim());
+
+    const auto firstLine = lines.isEmpty() ? juce::String() : lines[0].trim();
+    auto firstSentence = firstLine;
+
+    for (int i = 0; i + 1 < firstLine.length(); ++i)
+        if ((firstLine[i] == '.' || firstLine[i] == ';' || firstLine[i] == ':') && firstLine[i + 1] == ' ')
+        {
+            firstSentence = firstLine.substring (0, i + (firstLine[i] == '.' ? 1 : 0));
+            break;
+        }
+
+    const float first = fontHeights.size() > 0 ? *fontHeights.begin() : 12.0f;
+
+    for (auto& candidate : { plain.joinIntoString (" "), firstLine, firstSentence })
+    {
+        if (candidate.isEmpty())
+            continue;
+
+        for (auto height : fontHeights)
+            if (fitsWhole (candidate, area, height))
+                return { candidate, height, true };
+    }
+
+    return { firstSentence, first, firstSentence.isEmpty() };
+}
+
 void TarrowLook::drawBevel (juce::Graphics& g, int w, int h, bool sunken) const
 {
     drawPanel (g, 0.0f, 0.0f, (float) w, (float) h, sunken ? -bevelDepth : bevelDepth, defaultCorner, baseColour);
@@ -269,8 +340,21 @@ void TarrowLook::drawDrawableButton (juce::Graphics& g, juce::DrawableButton& bu
 }
 
 //==============================================================================
+namespace
+{
+    /** A read-only text on a see-through ground (the hint of a prompt) is text, not a box. */
+    bool isPlainText (juce::TextEditor& editor)
+    {
+        return editor.isReadOnly() && ! editor.isOpaque()
+            && editor.findColour (juce::TextEditor::backgroundColourId).isTransparent();
+    }
+}
+
 void TarrowLook::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
+    if (isPlainText (editor))
+        return;
+
     if (editor.isOpaque())
         g.fillAll (darkColour);
     else
@@ -279,9 +363,10 @@ void TarrowLook::fillTextEditorBackground (juce::Graphics& g, int width, int hei
     drawBevel (g, width, height, true);
 }
 
-void TarrowLook::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor&)
+void TarrowLook::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
-    drawBevel (g, width, height, true);
+    if (! isPlainText (editor))
+        drawBevel (g, width, height, true);
 }
 
 void TarrowLook::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
@@ -349,7 +434,8 @@ void TarrowLook::drawComboBox (juce::Graphics& g, int, int, bool isButtonDown,
 //==============================================================================
 void TarrowLook::drawLabel (juce::Graphics& g, juce::Label& label)
 {
-    if (label.isBeingEdited())
+    // A label made to be read out only (a prompt's accessible copy of its text) stays unseen.
+    if (label.isBeingEdited() || label.findColour (juce::Label::textColourId).isTransparent())
         return;
 
     g.setColour (whiteColour);
@@ -357,8 +443,15 @@ void TarrowLook::drawLabel (juce::Graphics& g, juce::Label& label)
     if (label.getMinimumHorizontalScale() == 1.0f)
         g.setFont (label.getFont());
 
+    auto text = label.getText();
+
+    // The text of a combo box that holds a path, shown as the file's name.
+    if (auto* box = dynamic_cast<juce::ComboBox*> (label.getParentComponent()))
+        if ((bool) box->getProperties().getWithDefault (showsFileNameProperty, false) && juce::File::isAbsolutePath (text))
+            text = juce::File (text).getFileName();
+
     const int w = label.getWidth(), h = label.getHeight();
-    drawFittedText (g, label.getText(), { 0.0f, 0.0f, (float) w, (float) h }, label.getJustificationType(),
+    drawFittedText (g, text, { 0.0f, 0.0f, (float) w, (float) h }, label.getJustificationType(),
                     label.getMinimumHorizontalScale(), label.getFont().getHeight());
 
     if (! label.isEditableOnSingleClick() && ! label.isEditableOnDoubleClick()

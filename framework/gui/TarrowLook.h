@@ -108,6 +108,28 @@ public:
     /** A plain font of height min(0.8 h, 12); h = 0 (or less) means unitSize. */
     juce::Font getScaledFont (float h = 0.0f) const;
 
+    /** The property that makes a combo box holding a path show only the file's name (its
+        text stays the whole path). */
+    static constexpr const char* showsFileNameProperty = "showsFileName";
+
+    /** True when drawFittedText, with a minimum horizontal scale of 1 and this font height,
+        draws the whole text into the area: nothing cut off, squeezed or ellipsised. */
+    bool fitsWhole (const juce::String& text, juce::Rectangle<float> area, float fontHeight) const;
+
+    /** A text shortened to what can be read in an area: the text itself (its lines joined,
+        heading lines starting with "+" left out), else its first line, else the first
+        sentence of that, each tried at the font heights in the order given. When none fits,
+        the first sentence at the first height (drawn cut off). */
+    struct FittedText
+    {
+        juce::String text;
+        float fontHeight = 12.0f;
+        bool fits = false;
+    };
+
+    FittedText fitText (const juce::String& text, juce::Rectangle<float> area,
+                        std::initializer_list<float> fontHeights) const;
+
     //==============================================================================
     void drawScrollbarButton (juce::Graphics&, juce::ScrollBar&, int width, int height, int buttonDirection,
                               bool isScrollbarVertical, bool isMouseOverButton, bool isButtonDown) override;

@@ -278,18 +278,10 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
             {
                 if (auto* self = weakThis.get())
                 {
-                    if (result == 1 && text.isNotEmpty())
+                    if (result == 1 && text.trim().isNotEmpty())
                     {
                         self->addTag (text, column, sort);
                         self->loadTags();
-                    }
-
-                    // While the cells of a new library are being named, every answer (a
-                    // cancel too, which leaves only that cell unnamed) goes on to the next.
-                    if (self->namingCells)
-                    {
-                        self->namingCells = false;
-                        self->askForTagNames();
                     }
                 }
             });
@@ -306,13 +298,63 @@ bool Kestrelo::addTag (const juce::String& name, int column, int sort)
 
 void Kestrelo::askForTagNames()
 {
-    // One prompt at a time: a second call while a cell is being asked for changes nothing.
-    if (namingCells || cellsToName.isEmpty())
+    if (cellsToName.isEmpty())
         return;
 
+    // All the cells of a new library in one prompt: its names fill them in the grid's order.
+    if (askForNamesOfCells (cellsToName))
+        cellsToName.clear();
+}
+
+bool Kestrelo::askForTagNameAt (int column)
+{
+    // A cell below the column's last tag (the top one when the column has none).
+    int sort = tagGrit.getNumRows() - 1;
+    bool any = false;
+
+    for (auto* tag : tagCollection)
+        if (tag->getCol() == column)
+        {
+            sort = any ? juce::jmin (sort, tag->getSort() - 1) : tag->getSort() - 1;
+            any = true;
+        }
+
+    return askForNamesOfCells ({ LibrarySchema::TagCell { column, sort } });
+}
+
+bool Kestrelo::askForNamesOfCells (const juce::Array<LibrarySchema::TagCell>& cells)
+{
+    // One prompt at a time: a second question while one is open changes nothing.
+    if (namingCells || cells.isEmpty())
+        return false;
+
     namingCells = true;
-    const auto cell = cellsToName.removeAndReturn (0);
-    addTag ({}, cell.column, cell.sort);
+    juce::WeakReference<Kestrelo> weakThis (this);
+
+    DialogService::getCurrent().askTextPrompt (createAddTagPrompt(), nullptr,
+        [weakThis, cells] (int result, juce::String text)
+        {
+            auto* self = weakThis.get();
+
+            if (self == nullptr)
+                return;
+
+            self->namingCells = false;
+
+            if (result != 1 || text.trim().isEmpty())
+                return;
+
+            // The names in the order they were typed.
+            auto names = LibrarySchema::splitTagNames (text);
+            std::reverse (names.begin(), names.end());
+
+            if (! LibrarySchema::addTags (*self->database, LibrarySchema::fillCells (names, cells)))
+                self->reportWriteFailure ("the tags \"" + names.joinIntoString (";") + "\"");
+
+            self->loadTags();
+        });
+
+    return true;
 }
 
 //==============================================================================
@@ -342,7 +384,7 @@ int Kestrelo::addFiles (const juce::StringArray& paths, const juce::Array<int>& 
     for (auto& file : added)
     {
         auto* item = new TaggedItem (this, file.id, file.quality, file.type);
-        item->getTags() = tags;
+        item->getTags() = file.wasKnown ? file.tags : tags;
         results.addItem (item);
     }
 
@@ -554,6 +596,13 @@ void Kestrelo::selectionChanged (juce::ModifierKeys modifiers, bool force)
     flushPendingRating();
 
     auto* item = getLastSelectedItem();
+
+    // With nothing selected the rating shows no file's rating: an edit would rate nothing.
+    if (selectedIds.isEmpty())
+    {
+        const juce::ScopedValueSetter<bool> showing (showingSelectedRating, true);
+        rating.setValue (0.0, nullptr);
+    }
 
     // An emptied selection keeps its last clicked row, but there is nothing to preview.
     if (item == nullptr || listen.getValue() == 0.0 || selectedIds.isEmpty())

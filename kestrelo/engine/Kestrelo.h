@@ -90,11 +90,17 @@ public:
     /** Re-reads every tag that is not deleted into the tag collection. */
     void loadTags();
 
-    /** Asks the user for the names of the cells of a new library that the default tag file
-        left empty, one prompt after the other ("add tag"); a cancel leaves only that cell
-        unnamed. The model asks by itself while the program shows a window; the tag browser
-        calls this when it is shown. Nothing happens while a prompt is open. */
+    /** Asks the user once for the names of the cells of a new library that the default tag
+        file left empty ("add tag"; several names divided by ";" fill the cells in the grid's
+        order, each trimmed); a cancel leaves them empty, to be named one by one later
+        (askForTagNameAt). The model asks by itself while the program shows a window; the tag
+        browser calls this when it is shown. Nothing happens while a prompt is open. */
     void askForTagNames();
+
+    /** Asks for the name of an empty cell of the grid column ("add tag"): the name, or the
+        names divided by ";", go below the column's last tag, in the order typed. False when
+        a prompt is open already. */
+    bool askForTagNameAt (int column);
 
     /** The "add tag" prompt: a question with a hint on splitting names at ";", the text
         editor "text", "ok" (1: Return, Space) and "cancel" (2: Escape, End). */
@@ -257,6 +263,8 @@ private:
 
     /** Tells the user that a library file could not be opened, and which one is open. */
     void tellLibraryNotOpened (const juce::String& path);
+
+    bool askForNamesOfCells (const juce::Array<LibrarySchema::TagCell>& cells);
     void handleAsyncUpdate() override;
     TaggedItem* findItem (int id);
 

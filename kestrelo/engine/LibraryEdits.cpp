@@ -197,6 +197,7 @@ bool LibraryEdits::addFiles (SQLLiteDB& database, const juce::OwnedArray<Collect
         Statement insert (db, "INSERT OR IGNORE INTO data (name,path,type,quality) VALUES (?,?,?,?);");
         Statement find (db, "SELECT id,quality,type FROM data WHERE path=?;");
         Statement undelete (db, "UPDATE data SET deleted=0 where id=?;");
+        Statement tagsOfFile (db, "SELECT tag FROM tags_files WHERE file=? ORDER BY tag;");
 
         const bool oneStatementForTags = tagIds.size() <= 400;
         juce::String assignText ("INSERT OR IGNORE INTO tags_files (file,tag) VALUES ");
@@ -217,7 +218,7 @@ bool LibraryEdits::addFiles (SQLLiteDB& database, const juce::OwnedArray<Collect
 
         Statement assign (db, tagIds.isEmpty() ? juce::String ("SELECT 1") : assignText);
 
-        if (! (find.isReady() && undelete.isReady() && insert.isReady() && assign.isReady()))
+        if (! (find.isReady() && undelete.isReady() && insert.isReady() && assign.isReady() && tagsOfFile.isReady()))
             return false;
 
         for (int i = files.size(); --i >= 0;)
@@ -288,6 +289,21 @@ bool LibraryEdits::addFiles (SQLLiteDB& database, const juce::OwnedArray<Collect
                         assign.reset();
                     }
                 }
+            }
+
+            // A file that was in the library already may carry more tags than it was given.
+            if (entry.wasKnown)
+            {
+                tagsOfFile.bind (1, entry.id);
+                int rc;
+
+                while ((rc = tagsOfFile.step()) == SQLITE_ROW)
+                    entry.tags.add (sqlite3_column_int (tagsOfFile.get(), 0));
+
+                if (rc != SQLITE_DONE)
+                    return false;
+
+                tagsOfFile.reset();
             }
 
             result.add (entry);

@@ -68,12 +68,15 @@ public:
         double quality = 0.0;          ///< the stored rating (0 for a file without one)
         juce::String type;             ///< the stored type text
         bool wasKnown = false;         ///< the path had a row already (it is undeleted)
+        juce::Array<int> tags;         ///< a known file: every tag it carries now, ascending
     };
 
     /** Adds the files, from the last collected to the first, and gives each the tags, in one
         transaction: a path that has a row keeps its row, id, name, type and rating and is
         only marked not deleted; a new path gets a row with its name, path and type, no
-        rating (NULL) and no date. On success added holds one entry per file, in that order.
+        rating (NULL) and no date. A known file's entry lists the tags it carries afterwards
+        (those it had and the given ones); a new file carries the given tags alone. On success
+        added holds one entry per file, in that order.
         False (and nothing stored, added left empty) when the transaction failed. */
     static bool addFiles (SQLLiteDB& database, const juce::OwnedArray<CollectedFile>& files,
                           const juce::Array<int>& tagIds, juce::Array<AddedFile>& added);

@@ -3,6 +3,7 @@
 #include "SQLBatchStatement.h"
 #include "SQLiteConnection.h"
 #include "DataFolders.h"
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -603,7 +604,7 @@ juce::StringArray LibrarySchema::splitTagNames (const juce::String& text)
     for (int start = 0;;)
     {
         const int separator = text.indexOfChar (start, ';');
-        const auto segment = separator < 0 ? text.substring (start) : text.substring (start, separator);
+        const auto segment = (separator < 0 ? text.substring (start) : text.substring (start, separator)).trim();
 
         names.insert (0, segment.isEmpty() ? juce::String ("unnamed") : segment);
 
@@ -618,16 +619,48 @@ juce::StringArray LibrarySchema::splitTagNames (const juce::String& text)
 
 bool LibrarySchema::addTags (SQLLiteDB& database, const juce::String& text, int column, int sort)
 {
-    const auto names = splitTagNames (text);
+    juce::Array<NewTag> tags;
 
-    if (names.isEmpty())
+    for (auto& name : splitTagNames (text))
+        tags.add ({ name, column, sort });
+
+    return addTags (database, tags);
+}
+
+bool LibrarySchema::addTags (SQLLiteDB& database, const juce::Array<NewTag>& tags)
+{
+    if (tags.isEmpty())
         return true;
 
     SQLBatchStatement batch (insertTagText, &database);
     bool allStored = true;
 
-    for (auto& name : names)
-        allStored = batch.addRow ({ name, column, sort }) && allStored;
+    for (auto& tag : tags)
+        allStored = batch.addRow ({ tag.name, tag.column, tag.sort }) && allStored;
 
     return batch.commit() && allStored;
+}
+
+juce::Array<LibrarySchema::NewTag> LibrarySchema::fillCells (const juce::StringArray& names, juce::Array<TagCell> cells)
+{
+    juce::Array<NewTag> tags;
+
+    if (cells.isEmpty())
+        return tags;
+
+    // As the grid shows them: column by column, each from its top (the highest sort) down.
+    std::sort (cells.begin(), cells.end(), [] (const TagCell& a, const TagCell& b)
+    {
+        return a.column != b.column ? a.column < b.column : a.sort > b.sort;
+    });
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const auto& last = cells.getReference (cells.size() - 1);
+        const auto cell = i < cells.size() ? cells.getReference (i)
+                                           : TagCell { last.column, last.sort - (i - cells.size() + 1) };
+        tags.add ({ names[i], cell.column, cell.sort });
+    }
+
+    return tags;
 }

@@ -127,14 +127,31 @@ public:
     static juce::StringArray readLines (const juce::File& file);
 
     /** The tag names of a text, in the order in which they are added: the text is split at
-        ";", the last segment comes first and an empty segment becomes "unnamed". An empty text
-        gives no name. */
+        ";", each segment trimmed, the last segment comes first and an empty segment becomes
+        "unnamed". An empty text gives no name. */
     static juce::StringArray splitTagNames (const juce::String& text);
 
     /** Adds the tags of a text (splitTagNames), all in the given column with the given sort,
         in one transaction of the database's file; names go in as bound values. True when all
         were stored. */
     static bool addTags (SQLLiteDB& database, const juce::String& text, int column, int sort);
+
+    /** A tag to add: its name, grid column and sort value. */
+    struct NewTag
+    {
+        juce::String name;
+        int column = 0;
+        int sort = 0;
+    };
+
+    /** Adds the tags in one transaction of the database's file (names as bound values). True
+        when all were stored. */
+    static bool addTags (SQLLiteDB& database, const juce::Array<NewTag>& tags);
+
+    /** The names given to the cells in the order the grid shows them (column by column, each
+        from the highest sort down), one name per cell; names beyond the last cell follow it
+        in its column with ever lower sort values. No cells: no tags. */
+    static juce::Array<NewTag> fillCells (const juce::StringArray& names, juce::Array<TagCell> cells);
 
 private:
     LibrarySchema() = delete;

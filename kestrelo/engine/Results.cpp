@@ -244,6 +244,7 @@ void Results::startSearch()
     takeItems (oldItems, oldFiles);
 
     refreshing = false;
+    showingSearch = true;
     prepareSearch();
     startWorker();
     retired.retire (oldItems, oldFiles);
@@ -253,6 +254,7 @@ void Results::refreshSearch()
 {
     stopSearch();
     refreshing = true;
+    showingSearch = true;
     prepareSearch();
     startWorker();
 }
@@ -276,6 +278,19 @@ void Results::clear()
     FoundFiles oldFiles;
     takeItems (oldItems, oldFiles);
     retired.retire (oldItems, oldFiles);
+    showingSearch = false;
+}
+
+juce::Array<int> Results::getItemIds()
+{
+    const juce::ScopedLock sl (getLock());
+    juce::Array<int> ids;
+    ids.ensureStorageAllocated (files.size());
+
+    for (int row = 0; row < files.size(); ++row)
+        ids.add (files.getId (row));
+
+    return ids;
 }
 
 void Results::addItem (TaggedItem* item)

@@ -118,8 +118,16 @@ public:
         search runs any more. */
     bool waitForSearch (int timeoutMs = -1);
 
-    /** Empties the set and the row selection. */
+    /** Empties the set and the row selection; until the next search the set holds the items
+        added to it (isShowingSearch is false). */
     void clear();
+
+    /** True while the set holds the rows of a search (started or refreshed), false while it
+        holds items added to it after clear. */
+    bool isShowingSearch() const noexcept                { return showingSearch; }
+
+    /** The ids of every item of the set, in row order. */
+    juce::Array<int> getItemIds();
 
     /** Appends an item (ownership passes) and selects it. */
     void addItem (TaggedItem* item);
@@ -307,6 +315,7 @@ private:
     std::atomic<double> lastRowTime { 0.0 };
     std::atomic<double> lastSearchCpuMs { 0.0 };
     bool refreshing = false;
+    bool showingSearch = true;
     juce::WaitableEvent workerDone { true };
 
     struct FoundRow { int id, tag; double quality; int type; };

@@ -68,7 +68,7 @@ std::unique_ptr<TagCountThread::Result> TagCountThread::count (const Request& re
         result->allCounted = TagCounter::count (db, {}, request.libraryClause, result->allCounts);
 
         // With no search filter and no tag selected, the search is the whole library.
-        if (result->allCounted && request.tagIds.isEmpty()
+        if (result->allCounted && ! request.countListed && request.tagIds.isEmpty()
              && request.libraryClause.conditions == request.searchClause.conditions
              && request.libraryClause.values == request.searchClause.values)
         {
@@ -79,7 +79,9 @@ std::unique_ptr<TagCountThread::Result> TagCountThread::count (const Request& re
         }
     }
 
-    if (! result->searchCounted)
+    if (request.countListed)
+        result->searchCounted = TagCounter::countFiles (db, request.listedIds, result->searchCounts);
+    else if (! result->searchCounted)
         result->searchCounted = TagCounter::count (db, request.tagIds, request.searchClause, result->searchCounts);
 
     sqlite3_close (db);

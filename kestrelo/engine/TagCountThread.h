@@ -23,6 +23,8 @@ public:
         bool all = false;                ///< also count the whole library (libraryClause)
         SearchClause libraryClause, searchClause;
         juce::Array<int> tagIds;         ///< the selected tags of the search
+        bool countListed = false;        ///< the result list holds listedIds, not the search
+        juce::Array<int> listedIds;      ///< then counted in place of the search
     };
 
     /** What a request gave. */

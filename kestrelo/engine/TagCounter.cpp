@@ -107,6 +107,22 @@ namespace
                 large[entry.first] += entry.second;
         }
 
+        /** Replaces the counts by these, files without tags under tag 0. */
+        void copyInto (juce::HashMap<int, int>& counts, int untagged) const
+        {
+            counts.clear();
+
+            for (size_t tag = 0; tag < small.size(); ++tag)
+                if (small[tag] > 0)
+                    counts.set ((int) tag, small[tag]);
+
+            for (auto& entry : large)
+                counts.set (entry.first, entry.second);
+
+            if (untagged > 0)
+                counts.set (0, counts[0] + untagged);
+        }
+
         std::vector<int> small;
         std::unordered_map<int, int> large;
     };
@@ -329,22 +345,112 @@ bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const Searc
         taggedFiles += part.taggedFiles;
     }
 
-    counts.clear();
-
-    for (size_t tag = 0; tag < perTag.small.size(); ++tag)
-        if (perTag.small[tag] > 0)
-            counts.set ((int) tag, perTag.small[tag]);
-
-    for (auto& entry : perTag.large)
-        counts.set (entry.first, entry.second);
-
     // Files without tags count under 0, as the NULL tag of the query does; with tag ids
     // no such file is part of the search.
-    const int untagged = numMatching - taggedFiles;
+    perTag.copyInto (counts, sortedIds.isEmpty() ? numMatching - taggedFiles : 0);
+    return true;
+}
 
-    if (sortedIds.isEmpty() && untagged > 0)
-        counts.set (0, counts[0] + untagged);
+bool TagCounter::countFiles (sqlite3* db, const juce::Array<int>& fileIds, juce::HashMap<int, int>& counts)
+{
+    if (db == nullptr)
+        return false;
 
+    juce::Array<int> ids (fileIds);
+    ids.sort();
+
+    PerTag perTag;
+    int untagged = 0;
+
+    // One read transaction, so every file is counted in the same library.
+    sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
+
+    struct EndRead
+    {
+        sqlite3* db;
+        ~EndRead() { sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr); }
+    } endRead { db };
+
+    const bool few = ids.isEmpty() || ids.size() * 4 < ids.getLast() - ids.getFirst() + 1;
+
+    if (few)
+    {
+        // Files scattered over the library: each one's tags through the index on file and tag.
+        Statement tagsOfFile (db, "SELECT tag FROM tags_files WHERE file = ?1");
+
+        if (! tagsOfFile.ok)
+            return false;
+
+        for (int i = 0; i < ids.size(); ++i)
+        {
+            if (i > 0 && ids.getUnchecked (i) == ids.getUnchecked (i - 1))
+                continue;
+
+            sqlite3_bind_int (tagsOfFile.handle, 1, ids.getUnchecked (i));
+            int rc, numTags = 0;
+
+            while ((rc = sqlite3_step (tagsOfFile.handle)) == SQLITE_ROW)
+            {
+                perTag.add (sqlite3_column_int (tagsOfFile.handle, 0));
+                ++numTags;
+            }
+
+            if (rc != SQLITE_DONE)
+                return false;
+
+            sqlite3_reset (tagsOfFile.handle);
+            untagged += numTags == 0 ? 1 : 0;
+        }
+    }
+    else
+    {
+        // Files that lie close together (a batch just added): the assignments of their id
+        // range, read once in file order.
+        IdSet wanted;
+        int numFiles = 0;
+
+        for (int i = 0; i < ids.size(); ++i)
+            if (i == 0 || ids.getUnchecked (i) != ids.getUnchecked (i - 1))
+            {
+                wanted.add (ids.getUnchecked (i));
+                ++numFiles;
+            }
+
+        Statement assignments (db, "SELECT file,tag FROM tags_files WHERE file >= ?1 AND file <= ?2 ORDER BY file,tag");
+
+        if (! assignments.ok)
+            return false;
+
+        sqlite3_bind_int (assignments.handle, 1, ids.getFirst());
+        sqlite3_bind_int (assignments.handle, 2, ids.getLast());
+        juce::int64 current = 0;
+        int tagged = 0, rc;
+        bool any = false;
+
+        while ((rc = sqlite3_step (assignments.handle)) == SQLITE_ROW)
+        {
+            const auto file = sqlite3_column_int64 (assignments.handle, 0);
+
+            if (! wanted.contains (file))
+                continue;
+
+            if (! any || file != current)
+            {
+                ++tagged;
+                current = file;
+                any = true;
+            }
+
+            perTag.add (sqlite3_column_int (assignments.handle, 1));
+        }
+
+        if (rc != SQLITE_DONE)
+            return false;
+
+        untagged = numFiles - tagged;
+    }
+
+    perTag.copyInto (counts, untagged);
     return true;
 }
 

@@ -29,6 +29,12 @@ public:
     static bool countWithTagIndex (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
                                    juce::HashMap<int, int>& counts);
 
+    /** The numbers for the files with these ids (each id once), whatever the search: per
+        tag, how many of them carry it, and under tag 0 those without a tag. A file without a
+        row counts as a file without tags. False when a statement fails (counts then left as
+        they were). */
+    static bool countFiles (sqlite3* db, const juce::Array<int>& fileIds, juce::HashMap<int, int>& counts);
+
     /** The same numbers from the count query itself (buildTagCountQuery). */
     static bool countWithQuery (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
                                 juce::HashMap<int, int>& counts);

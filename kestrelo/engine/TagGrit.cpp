@@ -73,6 +73,13 @@ void TagGrit::postCountRequest()
     request.searchClause = model->buildSearchClause (true);
     request.tagIds = rarestFirst (getSelectedTagIds());
 
+    // After files were added the result list shows them, not a search: its counts are theirs.
+    auto& results = model->getResults();
+    request.countListed = ! results.isShowingSearch();
+
+    if (request.countListed)
+        request.listedIds = results.getItemIds();
+
     if (request.all)
         request.libraryClause = model->buildSearchClause (false);
 

@@ -62,6 +62,13 @@ void AudioFilePlayerGUI::Overview::followPlayer()
     auto& overview = player->getOverviewImage();
     overview.setSource (player->getFile(), nullptr);
 
+    // A file that no format reads leaves the image without a source.
+    const auto file = player->getFile();
+    unreadable = file.getFullPathName().isNotEmpty() && overview.getSourceFile() != file;
+
+    if (unreadable)
+        repaint();
+
     if (overview.isComplete())
     {
         redrawImage();
@@ -134,11 +141,20 @@ void AudioFilePlayerGUI::Overview::paint (juce::Graphics& g)
     const auto length = overview.getSourceFile() == player->getFile() ? overview.getLengthInSamples()
                                                                        : player->getLengthInSamples();
     const auto shown = getImage();
+    auto* look = TarrowLook::getInstance();
+
+    if (unreadable)
+    {
+        look->fillRoundedBox (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), look->darkColour, 5.0f);
+        look->drawFittedText (g, player->getFile().getFileName() + " cannot be read",
+                              getLocalBounds().toFloat().withSizeKeepingCentre ((float) getWidth(), (float) juce::jmin (getHeight(), look->unitSize)),
+                              juce::Justification::centred, 0.0f);
+        return;
+    }
 
     if (length <= 0 || ! shown.isValid())
         return;
 
-    auto* look = TarrowLook::getInstance();
     const auto bounds = getLocalBounds().toFloat();
     look->fillRoundedBox (g, 0.0f, 0.0f, bounds.getWidth(), bounds.getHeight(), look->darkColour, 5.0f);
     look->drawPanel (g, bounds, -10.0f, -1.0f, look->darkColour);

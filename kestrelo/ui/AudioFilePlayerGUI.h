@@ -59,11 +59,16 @@ public:
         /** The redraw tick (the timer's callback). */
         void tick()                                        { timerCallback(); }
 
+        /** True when the player's file cannot be read (no audio format opens it): the view
+            says so instead of showing an empty strip. */
+        bool showsUnreadableFile() const noexcept          { return unreadable; }
+
     private:
         void timerCallback() override;
         void followPlayer();
 
         AudioFilePlayer* player;
+        bool unreadable = false;
         juce::Image image;
         juce::CriticalSection lock;
 

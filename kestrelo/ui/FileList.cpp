@@ -93,6 +93,12 @@ void FileList::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     updateContent();
     copySelection();
+
+    // The rows repaint only their own area: the text under them goes or comes with the list.
+    auto* r = results.get();
+
+    if (paintedEmpty != (r == nullptr || r->getNumRows() == 0))
+        repaint();
 }
 
 void FileList::paint (juce::Graphics& g)
@@ -101,8 +107,9 @@ void FileList::paint (juce::Graphics& g)
     g.fillAll (look.darkColour);
 
     auto* r = results.get();
+    paintedEmpty = r == nullptr || r->getNumRows() == 0;
 
-    if (r == nullptr || r->getNumRows() == 0)
+    if (paintedEmpty)
     {
         // One line across the middle: the look turns text in a box taller than wide.
         const auto line = getLocalBounds().withSizeKeepingCentre (getWidth(), juce::jmin (getHeight(), look.getUnitSize()));

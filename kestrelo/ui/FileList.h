@@ -41,6 +41,7 @@ private:
     void copySelection();
 
     juce::WeakReference<Results> results;
+    bool paintedEmpty = false;     // the last paint showed "no search results"
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileList)
 };

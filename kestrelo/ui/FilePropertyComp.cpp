@@ -1,6 +1,7 @@
 #include "FilePropertyComp.h"
 #include "DialogService.h"
 #include "MorvHistory.h"
+#include "TarrowLook.h"
 #include "UnodableFileChange.h"
 
 FilePropertyComp::FilePropertyComp (const juce::String& name, FileReciever* r, const juce::String& wildcard,
@@ -11,6 +12,12 @@ FilePropertyComp::FilePropertyComp (const juce::String& name, FileReciever* r, c
                textWhenNothingSelected)
 {
     addAndMakeVisible (chooser);
+
+    // The row shows the file's name; the whole path is its help (its tooltip).
+    for (auto* child : chooser.getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            box->getProperties().set (TarrowLook::showsFileNameProperty, true);
+
     refresh();
     chooser.addListener (this);
 
@@ -33,7 +40,10 @@ FilePropertyComp::~FilePropertyComp()
 void FilePropertyComp::refresh()
 {
     if (auto* r = receiver.get())
+    {
         chooser.setCurrentFile (r->getFile(), false, juce::dontSendNotification);
+        chooser.setTooltip (r->getFile().getFullPathName());
+    }
 }
 
 void FilePropertyComp::filenameComponentChanged (juce::FilenameComponent*)

@@ -7,8 +7,9 @@
 
     A chosen file that the receiver accepts becomes its file as the undoable step "change file"
     of the history found for the row (directly without one). The row always shows the file
-    the receiver uses: a refused file is taken back out of it (the user is told why), and it
-    follows undo and redo of the switch.
+    the receiver uses, by its file name, with the whole path as its help and tooltip: a refused
+    file is taken back out of it (the user is told why), and it follows undo and redo of the
+    switch.
 */
 class FilePropertyComp : public juce::PropertyComponent,
                          private juce::FilenameComponentListener,

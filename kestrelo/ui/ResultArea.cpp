@@ -25,6 +25,7 @@ ResultArea::ResultArea (Kestrelo* m)
     autoListen->setComponentID ("AutoListen");
     quality->setComponentID ("Quality");
     resultList->setComponentID ("Results");
+    previewButton->setComponentID ("PreviewSwitch");
 
     addButton.addListener (this);
 

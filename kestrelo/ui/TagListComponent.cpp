@@ -259,12 +259,19 @@ void TagListComponent::labelTextChanged (juce::Label* label)
     if (label != &nameLabel || t == nullptr)
         return;
 
-    const auto newName = nameLabel.getText();
+    const auto newName = nameLabel.getText().trim();
 
     // The label also hands the edit to the tag itself, perhaps before this: the step's old
     // values are those the cell showed before the edit, whichever listener ran first.
     if (t->getName() != shownName)
         t->setName (shownName);
+
+    // A name of spaces alone names nothing: the tag keeps its name.
+    if (newName.isEmpty())
+    {
+        nameLabel.setText (shownName, juce::dontSendNotification);
+        return;
+    }
 
     MorvHistory::findForComponentAndBeginTransaction ("rename tag", this);
     Tag renamed (*t);

@@ -1,4 +1,6 @@
 #include "TagListGUI.h"
+#include "Kestrelo.h"
+#include "TagGrit.h"
 #include "TagList.h"
 #include "TarrowLook.h"
 
@@ -17,6 +19,7 @@ TagListGUI::TagListGUI (TagList* list)
     }
 
     setWantsKeyboardFocus (false);
+    setComponentID ("TagColumn");
     setRowHeight (juce::jmax (1, TarrowLook::getInstance()->unitSize));
     updateContent();
 }
@@ -49,6 +52,31 @@ juce::Component* TagListGUI::refreshComponentForRow (int row, bool selected, juc
 
     delete existing;
     return nullptr;
+}
+
+void TagListGUI::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool)
+{
+    auto* list = tagList.get();
+
+    if (list == nullptr || row < list->size())
+        return;
+
+    // An empty cell: a faint sunken slot where a tag can be named.
+    auto& look = *TarrowLook::getInstance();
+    look.fillRoundedBox (g, 1.0f, 1.0f, (float) width - 2.0f, (float) height - 2.0f, look.darkColour.withAlpha (0.6f), 0.0f);
+    g.setColour (look.dimWhiteColour.withAlpha (0.35f));
+    g.drawRect (juce::Rectangle<int> (1, 1, width - 2, height - 2), 1);
+}
+
+void TagListGUI::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    auto* list = tagList.get();
+
+    if (list == nullptr || row < list->size() || list->getTagGrit() == nullptr)
+        return;
+
+    if (auto* model = list->getTagGrit()->getModel())
+        model->askForTagNameAt (list->getColumn());
 }
 
 void TagListGUI::changeListenerCallback (juce::ChangeBroadcaster*)

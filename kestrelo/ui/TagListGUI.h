@@ -6,7 +6,8 @@ class TagList;
 
 /** One column of the tag grid: a list box over a TagList, one unit-high TagListComponent per
     tag, as many rows as the grid's "rows" value. It has no background of its own and never
-    takes the keyboard focus. */
+    takes the keyboard focus. A row below the column's tags shows an empty cell; a double
+    click on it asks for a tag name for it ("TagColumn" is its help key). */
 class TagListGUI : public juce::ListBox,
                    public juce::ChangeListener,
                    public juce::ListBoxModel
@@ -20,7 +21,8 @@ public:
 
     //==============================================================================
     int getNumRows() override;
-    void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool) override;
+    void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
     juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 

@@ -27,6 +27,18 @@ namespace testing_support
         return true;
     }
 
+    int countBrighterThan (const juce::Image& image, juce::Rectangle<int> area, float brightness)
+    {
+        int n = 0;
+        area = area.getIntersection (image.getBounds());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += image.getPixelAt (x, y).getBrightness() > brightness ? 1 : 0;
+
+        return n;
+    }
+
     TempFolder::TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
                       .getChildFile ("kestrelo-test-" + juce::Uuid().toString()))   // unique across parallel test processes

@@ -20,6 +20,10 @@ namespace testing_support
     /** Delivers messages until the predicate holds or timeoutMs passes; true when it held. */
     bool pumpUntil (std::function<bool()> predicate, int timeoutMs = 5000);
 
+    /** The number of pixels in an area of a picture (clipped to it) brighter than the
+        brightness (0 to 1): light text and icons on the program's dark grounds. */
+    int countBrighterThan (const juce::Image& image, juce::Rectangle<int> area, float brightness = 0.6f);
+
     /** A fresh temporary folder, deleted with the object. */
     class TempFolder
     {

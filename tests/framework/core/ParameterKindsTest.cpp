@@ -127,7 +127,7 @@ TEST (ParameterKinds, TuningFactor)
     EXPECT_TRUE (tun.hasOrigin());
 
     struct Case { double semitones, factor; const char* text; };
-    const Case cases[] = { { 12, 2.0, "12.00" }, { -12, 0.5, "-12.00" }, { 24, 4.0, "24.00" }, { 0, 1.0, "0.00" } };
+    const Case cases[] = { { 12, 2.0, "12.00st" }, { -12, 0.5, "-12.00st" }, { 24, 4.0, "24.00st" }, { 0, 1.0, "0.00st" } };
 
     for (const auto& c : cases)
     {
@@ -135,6 +135,7 @@ TEST (ParameterKinds, TuningFactor)
         EXPECT_DOUBLE_EQ (tun.getFactor(), c.factor) << c.semitones;
         EXPECT_EQ (tun.getProcessingValue(), (float) c.semitones);
         EXPECT_EQ (tun.getValueText(), c.text);
+        EXPECT_EQ (tun.getTextReader()->getValueForText (&tun, c.text), c.semitones) << "its own text reads back";
     }
 }
 

@@ -140,10 +140,41 @@ TEST (IconButton, SetIconReplacesTheShape)
     EXPECT_TRUE (sameImages (snapshot (button), snapshot (gear)));
 
     // A name the sheet lacks shows the bare box.
-    IconButton missing ("start");
+    IconButton missing ("begin");
     missing.setBounds (0, 0, 24, 24);
     const auto bare = snapshot (missing);
     for (int y = 4; y < 20; ++y)
         for (int x = 4; x < 20; ++x)
             ASSERT_TRUE (colourNear (bare.getPixelAt (x, y), look().baseColour)) << x << "," << y;
+}
+
+TEST (IconButton, AShownTextStandsBesideTheIconWhileTheButtonIsWide)
+{
+    IconButton button ("leftComic");
+    button.setBounds (0, 0, 136, 28);
+    const auto iconAlone = snapshot (button);
+
+    auto inkIn = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += image.getPixelAt (x, y).getBrightness() > 0.7f ? 1 : 0;
+        return n;
+    };
+
+    const juce::Rectangle<int> leftSquare (3, 3, 22, 22), rightPart (40, 4, 90, 20);
+    EXPECT_EQ (inkIn (iconAlone, leftSquare), 0) << "without a text the icon stands in the middle";
+
+    button.setShownText ("undo: rename tag");
+    const auto withText = snapshot (button);
+    EXPECT_GT (inkIn (withText, leftSquare), 20) << "the icon moves into the square at the left";
+    EXPECT_GT (inkIn (withText, rightPart), 40) << "the text beside it";
+
+    // A square button has no room for it: the icon alone, as before.
+    button.setBounds (0, 0, 28, 28);
+    const auto square = snapshot (button);
+    button.setShownText ({});
+    EXPECT_TRUE (sameImages (square, snapshot (button)));
+    EXPECT_EQ (button.getShownText(), "");
 }

@@ -63,6 +63,15 @@ TEST (UndoBar, ButtonsFollowTheHistoryWithTheirTooltips)
     EXPECT_EQ (value, 1);
     EXPECT_EQ (undo.getTooltip(), "undo: rename tag");
     EXPECT_EQ (redo.getTooltip(), "redo: ");
+
+    // What the buttons would do shows on them (a tooltip alone is never seen), and only the
+    // name of a button with nothing to do.
+    EXPECT_EQ (undo.getShownText(), "undo: rename tag");
+    EXPECT_EQ (redo.getShownText(), "redo");
+    bar.buttonClicked (&undo);
+    settle (history);
+    EXPECT_EQ (undo.getShownText(), "undo");
+    EXPECT_EQ (redo.getShownText(), "redo: rename tag");
 }
 
 TEST (UndoBar, LaysOutSideBySideOrStacked)

@@ -140,7 +140,7 @@ TEST (FrameEditor, TheVeilDarkensEverythingWhilePowerIsOff)
     EXPECT_EQ (snapshot (editor).getPixelAt (200, 400), juce::Colours::orange);
 }
 
-TEST (FrameEditor, InlineHelpShowsTheHelpTextOrTheTooltipAndDotsWhenTooWide)
+TEST (FrameEditor, InlineHelpShowsTheHelpOfWhatTheMouseRestsOnAndEmptiesWithoutAny)
 {
     Fixture fx;
     auto& editor = fx.open();
@@ -152,9 +152,11 @@ TEST (FrameEditor, InlineHelpShowsTheHelpTextOrTheTooltipAndDotsWhenTooWide)
     fx.product->getHelpDelay().setValue (0.3, nullptr);
     EXPECT_EQ (editor.getHelpDelay(), 300);
 
-    // Without a tooltip nothing is pending.
-    editor.mouseEnter (mouseAt (*content));
-    EXPECT_FALSE (editor.isHelpPending());
+    auto shownText = [helpBar]
+    {
+        auto* label = dynamic_cast<juce::Label*> (helpBar->getChildComponent (0));
+        return label != nullptr ? label->getText() : juce::String ("<nothing>");
+    };
 
     content->setTooltip ("the tooltip");
     editor.mouseEnter (mouseAt (*content));
@@ -171,23 +173,51 @@ TEST (FrameEditor, InlineHelpShowsTheHelpTextOrTheTooltipAndDotsWhenTooWide)
     // A help entry under the component's id wins over the tooltip.
     DocTool::getInstance()->addEntry ("TestContent", "Content", "what the content does");
     editor.showHelpForComponent (content);
-    label = dynamic_cast<juce::Label*> (helpBar->getChildComponent (0));
-    ASSERT_NE (label, nullptr);
-    EXPECT_EQ (label->getText(), "what the content does");
+    EXPECT_EQ (shownText(), "what the content does");
     EXPECT_EQ (helpBar->getNumChildComponents(), 1) << "the earlier text is gone";
 
-    // A text wider than the bar in the help font shows "..." alone.
-    const auto font = TarrowLook::getInstance()->getScaledFont ((float) TarrowLook::getInstance()->unitSize);
-    juce::String wide;
+    // A part without help of its own shows the help of the nearest part around it that has
+    // some; a component without a tooltip is pended too.
+    juce::Component part, inner;
+    content->addAndMakeVisible (part);
+    part.addAndMakeVisible (inner);
+    part.setBounds (10, 10, 50, 50);
+    inner.setBounds (0, 0, 20, 20);
+    editor.setHelpComponent (nullptr);
+    editor.mouseEnter (mouseAt (inner));
+    EXPECT_EQ (editor.getPendingComponent(), &inner);
+    static_cast<HelpRenderer&> (editor).timerCallback();
+    EXPECT_EQ (shownText(), "what the content does");
 
-    while (font.getStringWidthFloat (wide) <= (float) helpBar->getWidth())
-        wide << "wide words ";
+    // With no help anywhere around it, the bar empties: it never keeps telling about the part
+    // the mouse has left.
+    DocTool::getInstance()->clear();
+    content->setTooltip ({});
+    editor.mouseEnter (mouseAt (inner));
+    static_cast<HelpRenderer&> (editor).timerCallback();
+    EXPECT_EQ (helpBar->getNumChildComponents(), 0);
+    EXPECT_EQ (editor.getInlineHelpText (&inner), "");
+
+    // A text of several lines shows its first line, whole; a line wider than the bar its
+    // first sentence, which the bar cuts off only when that is still too wide.
+    DocTool::getInstance()->addEntry ("TestContent", "Content", "What the content does.\nA little more.\n");
+    editor.showHelpForComponent (content);
+    EXPECT_EQ (shownText(), "What the content does. A little more.") << "lines that fit run together";
+
+    const auto font = TarrowLook::getInstance()->getScaledFont ((float) TarrowLook::getInstance()->unitSize);
+    juce::String wide ("A first sentence.");
+
+    while (font.getStringWidthFloat (wide) <= 3.0f * (float) helpBar->getWidth())
+        wide << " wide words";
+
+    DocTool::getInstance()->addEntry ("TestContent", "Content", "What the content does.\n" + wide);
+    editor.showHelpForComponent (content);
+    EXPECT_EQ (shownText(), "What the content does.");
 
     DocTool::getInstance()->addEntry ("TestContent", "Content", wide);
     editor.showHelpForComponent (content);
-    label = dynamic_cast<juce::Label*> (helpBar->getChildComponent (0));
-    ASSERT_NE (label, nullptr);
-    EXPECT_EQ (label->getText(), "...");
+    EXPECT_EQ (shownText(), "A first sentence.");
+    EXPECT_TRUE (TarrowLook::getInstance()->fitsWhole (shownText(), helpBar->getLocalBounds().toFloat(), font.getHeight()));
 
     // Components in the help bar and the editor itself are ignored.
     editor.setHelpComponent (nullptr);
@@ -195,6 +225,7 @@ TEST (FrameEditor, InlineHelpShowsTheHelpTextOrTheTooltipAndDotsWhenTooWide)
     editor.mouseEnter (mouseAt (editor));
     EXPECT_FALSE (editor.isHelpPending());
 
+    content->removeAllChildren();
     DocTool::getInstance()->clear();
 }
 

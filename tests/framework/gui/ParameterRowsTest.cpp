@@ -8,6 +8,7 @@
 #include "OnOffParameter.h"
 #include "DocTool.h"
 #include "TarrowLook.h"
+#include "SVGIcon.h"
 
 using namespace slider_testing;
 
@@ -131,7 +132,7 @@ TEST (ParameterHelpRow, TitleIconAndAFittedDescription)
     for (auto& c : { Case { "level", longText, 2000, longText, longText },
                      Case { "level", longText, 300, "...", longText },
                      Case { "level", "", 2000, helpText, helpText },
-                     Case { "level", "", 300, "...", helpText },
+                     Case { "level", "", 300, helpText, helpText },      // two lines, a smaller font
                      Case { "undocumented", "", 300, "", "" } })
     {
         SimpleParameter level (c.name, 0.0, 1.0, 0.5);
@@ -140,10 +141,32 @@ TEST (ParameterHelpRow, TitleIconAndAFittedDescription)
         row.setSize (c.width, 24);
         EXPECT_EQ (row.getDescriptionLabel().getText(), c.shown) << c.name << " " << c.description << " " << c.width;
         EXPECT_EQ (row.getTitleLabel().getText(), c.name == "level" ? "output level" : "");
-        EXPECT_EQ (row.getIconName(), "start");               // no icon of its own: shows nothing
+        EXPECT_EQ (row.getIconName(), "start");               // no icon of its own: the sheet's "start"
+        EXPECT_FALSE (getSpritePath (SVGIcon::getInstance(), "start").isEmpty());
 
         row.setSize (2000, 24);                               // fitted again on every layout
         EXPECT_EQ (row.getDescriptionLabel().getText(), c.full) << c.name << " " << c.description;
+    }
+
+    // A description too wide for one line takes two, a smaller font where needed; too long
+    // for that, its first sentence.
+    {
+        SimpleParameter level ("level", 0.0, 1.0, 0.5);
+        const juce::String twoSentences = "Sets the level. Everything after the first sentence is for a wider row.";
+        level.setDescription (twoSentences);
+        ParameterAnalyzer row (&level);
+        auto& label = row.getDescriptionLabel();
+        auto* look = TarrowLook::getInstance();
+
+        row.setSize (1000, 28);
+        EXPECT_EQ (label.getText(), twoSentences) << "one line";
+        row.setSize (400, 28);
+        EXPECT_EQ (label.getText(), twoSentences) << "two lines in " << label.getWidth() << " pixels";
+        EXPECT_TRUE (look->fitsWhole (label.getText(), label.getLocalBounds().toFloat(), label.getFont().getHeight()));
+        EXPECT_LE (label.getFont().getHeight(), 12.0f);
+        row.setSize (300, 28);
+        EXPECT_EQ (label.getText(), "Sets the level.") << label.getWidth() << " pixels";
+        EXPECT_TRUE (look->fitsWhole (label.getText(), label.getLocalBounds().toFloat(), label.getFont().getHeight()));
     }
 
     DocTool::getInstance()->clear();

@@ -5,8 +5,8 @@
 
 namespace
 {
-    /** Every icon name the program asks the sheet for ("start" is asked for too, and is not on
-        the sheet: it draws nothing). */
+    /** Every icon name the program asks the sheet for ("start" is the help row's icon for a
+        parameter without one of its own). */
     const juce::StringArray& namesInUse()
     {
         static const juce::StringArray names {
@@ -14,7 +14,7 @@ namespace
             "refresh", "add", "eye", "gear", "play", "power", "help", "solo", "snapshot", "load",
             "save", "left", "right", "logo", "user", "subChain", "clear2", "top", "bottom",
             "duplicate", "star", "listen", "random", "starFilter", "zero", "volume", "note",
-            "lock", "jack", "aiff", "wav", "flac", "win", "ogg", "tag"
+            "lock", "jack", "aiff", "wav", "flac", "win", "ogg", "tag", "start"
         };
         return names;
     }
@@ -46,7 +46,6 @@ TEST (IconSheet, HoldsEveryIconTheProgramUses)
     for (auto& name : namesInUse())
         EXPECT_TRUE (onSheet.contains (name)) << name;
 
-    EXPECT_FALSE (onSheet.contains ("start"));
     EXPECT_EQ (onSheet.size(), namesInUse().size()) << onSheet.joinIntoString (" ");
 }
 
@@ -105,20 +104,20 @@ TEST (IconSheet, AnUnknownNameDrawsNothingAndCachesNothing)
 {
     SVGSprites sheet (SVGIcon::getSheetText());
 
-    EXPECT_TRUE (sheet.getSpritePath ("start").isEmpty());
-    EXPECT_TRUE (sheet.getSpritePath ("start").isEmpty());
+    EXPECT_TRUE (sheet.getSpritePath ("begin").isEmpty());
+    EXPECT_TRUE (sheet.getSpritePath ("begin").isEmpty());
     EXPECT_TRUE (sheet.getSpritePath ("Star").isEmpty());      // names are case-sensitive
     EXPECT_EQ (sheet.getNumCachedPaths(), 0);
-    EXPECT_EQ (createSpriteDrawable (&sheet, "start", 24.0f, juce::Colours::white), nullptr);
+    EXPECT_EQ (createSpriteDrawable (&sheet, "begin", 24.0f, juce::Colours::white), nullptr);
     EXPECT_EQ (createSpriteDrawable (&sheet, {}, 24.0f, juce::Colours::white), nullptr);
     EXPECT_EQ (createSpriteDrawable (nullptr, "star", 24.0f, juce::Colours::white), nullptr);
 
     auto* icons = SVGIcon::getInstance();
-    EXPECT_FALSE (icons->getIconImage ("start", 24, juce::Colours::white).isValid());
+    EXPECT_FALSE (icons->getIconImage ("begin", 24, juce::Colours::white).isValid());
 
     juce::Image canvas (juce::Image::ARGB, 30, 30, true);
     juce::Graphics g (canvas);
-    icons->drawIcon (g, "start", { 0, 0, 30, 30 }, juce::Colours::white);
+    icons->drawIcon (g, "begin", { 0, 0, 30, 30 }, juce::Colours::white);
     EXPECT_EQ (countInked (canvas), 0);
 }
 
@@ -134,14 +133,14 @@ TEST (IconSheet, AMissingNameIsReportedOnceInTheLog)
     {
         SVGSprites sheet (SVGIcon::getSheetText());
         for (int i = 0; i < 3; ++i)
-            sheet.getSpritePath ("start");
+            sheet.getSpritePath ("begin");
         sheet.getSpritePath ("star");
         sheet.getSpritePath ("nothing");
     }
     juce::Logger::setCurrentLogger (nullptr);
 
     ASSERT_EQ (capture.messages.size(), 2) << capture.messages.joinIntoString ("\n");
-    EXPECT_TRUE (capture.messages[0].contains ("\"start\""));
+    EXPECT_TRUE (capture.messages[0].contains ("\"begin\""));
     EXPECT_TRUE (capture.messages[1].contains ("\"nothing\""));
 }
 

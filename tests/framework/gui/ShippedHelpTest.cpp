@@ -6,6 +6,7 @@
 #include "framework/frame/FrameTestSupport.h"
 #include "kestrelo/engine/SearchTestSupport.h"
 #include "DocTool.h"
+#include "ParameterAnalyzer.h"
 #include "RichTextComp.h"
 #include "SliderTestSupport.h"
 #include "TarrowLook.h"
@@ -53,6 +54,7 @@ namespace
         { "Tag", Shown::inBar },
         { "TagCount", Shown::inBar },
         { "TagAssign", Shown::inBar },
+        { "TagColumn", Shown::inBar },
         { "Cols", Shown::inBar },
         { "Rows", Shown::inBar },
 
@@ -68,6 +70,7 @@ namespace
 
         // Preview panel and the database row of the settings page.
         { "KestreloPreview", Shown::inBar },
+        { "PreviewSwitch", Shown::inBar },
         { "WaveView", Shown::inBar },
         { "Volume", Shown::inBar },
         { "Vol", Shown::inBar },
@@ -163,7 +166,8 @@ TEST (ShippedHelp, TheProductLoadsTheMakersAndItsOwnHelp)
 TEST (ShippedHelp, EveryShippedEntryIsReachedByAnId)
 {
     const juce::File files[] = { shippedData().getChildFile ("help.txt"),
-                                 shippedData().getChildFile ("Kestrelo/help.txt") };
+                                 shippedData().getChildFile ("Kestrelo/help.txt"),
+                                 shippedData().getChildFile (standaloneHelpFileName) };
 
     for (auto& file : files)
     {
@@ -172,7 +176,7 @@ TEST (ShippedHelp, EveryShippedEntryIsReachedByAnId)
 
         DocTool alone;
         alone.loadHelpFile (file);
-        EXPECT_GT (alone.getKeys().size(), 5);
+        EXPECT_GT (alone.getKeys().size(), file.getFileName() == standaloneHelpFileName ? 0 : 5);
 
         for (auto& key : alone.getKeys())
             EXPECT_TRUE (isEditorId (key)) << "no component or parameter has the id \"" << key
@@ -213,6 +217,26 @@ TEST (ShippedHelp, EveryParameterOfTheEditorIsExplainedUnderItsHelpKey)
 
     EXPECT_EQ (player.getVolume().getTitle(), "Preview volume");
     EXPECT_EQ (player.getTuning().getTitle(), "Preview tuning");
+
+    // The help row of each, in the help bar of the default editor: the description can be
+    // read, on two lines where one is too short.
+    for (auto* parameter : shown)
+    {
+        SCOPED_TRACE (parameter->getHelpKey().toStdString());
+        ParameterAnalyzer row (parameter);
+        row.setSize ((int) helpBarWidth, 28);
+        auto& description = row.getDescriptionLabel();
+        EXPECT_NE (description.getText(), "...") << parameter->getDescription();
+        EXPECT_TRUE (TarrowLook::getInstance()->fitsWhole (description.getText(), description.getLocalBounds().toFloat(),
+                                                           description.getFont().getHeight()))
+            << description.getText();
+        // The parameter's own description, or its help text when it has none.
+        const auto full = parameter->getDescription().isNotEmpty()
+                              ? parameter->getDescription()
+                              : DocTool::getInstance()->getHelpText (parameter->getHelpKey()).trim();
+        EXPECT_TRUE (full.startsWith (description.getText().trimCharactersAtEnd (".")))
+            << description.getText() << " is no part of " << full;
+    }
 }
 
 TEST (ShippedHelp, TheWindowsHelpPageAsThePopupShowsIt)
@@ -256,4 +280,32 @@ TEST (ShippedHelp, TheWindowsHelpPageAsThePopupShowsIt)
 
     EXPECT_GT (textRows, 60);
     EXPECT_FALSE (rowHasText (2)) << "the margin stays dark";
+}
+
+TEST (ShippedHelp, ThePowerSwitchTellsWhatItDoesInTheFormThatRuns)
+{
+    InstalledData data;
+
+    struct Form { juce::AudioProcessor::WrapperType type; bool standalone; };
+
+    for (auto form : { Form { juce::AudioProcessor::wrapperType_Standalone, true },
+                       Form { juce::AudioProcessor::wrapperType_VST3, false } })
+    {
+        SCOPED_TRACE (form.standalone ? "standalone" : "VST3");
+        juce::AudioProcessor::setTypeOfNextNewPlugin (form.type);
+        frame_test::TestFrame frame;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+        const auto description = frame.frame->getPower().getDescription();
+        const auto help = DocTool::getInstance()->getHelpText ("Power");
+
+        for (auto& text : { description, help })
+        {
+            // Around the standalone program there is no host audio to pass through.
+            EXPECT_EQ (text.contains ("passes through"), ! form.standalone) << text;
+            EXPECT_EQ (text.contains ("plug-in"), ! form.standalone) << text;
+        }
+
+        EXPECT_EQ (DocTool::getInstance()->getTitle ("Power"), "Power");
+    }
 }

@@ -2,6 +2,7 @@
 #include "TarrowLook.h"
 #include "SVGIcon.h"
 #include "IconButton.h"
+#include "DialogService.h"
 #include "framework/frame/FrameTestSupport.h"
 
 namespace
@@ -705,4 +706,47 @@ TEST (TarrowLookFileChooser, EveryNameAndBoxOfTheFileBrowserReadsLightOnItsGroun
         EXPECT_GT (luma (l.dimWhiteColour), 0.5f);
     }
     juce::LookAndFeel::setDefaultLookAndFeel (&previous);
+}
+
+TEST (TarrowLookPrompt, APromptsTitleHintAndTextBoxCanBeRead)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "a prompt takes its width from the display";
+
+    juce::LookAndFeel::setDefaultLookAndFeel (TarrowLook::getInstance());
+
+    DialogService::TextPrompt prompt;
+    prompt.title = "add tag";
+    prompt.textBlock = "add multiple text by dividing texts with a \";\"";
+    prompt.buttons.push_back ({ "ok", 1, { juce::KeyPress (juce::KeyPress::returnKey) } });
+    auto window = DialogService::createPromptWindow (prompt, nullptr);
+    const auto image = window->createComponentSnapshot (window->getLocalBounds());
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    auto bright = [&image] (juce::Rectangle<int> area) { return testing_support::countBrighterThan (image, area); };
+
+    auto* editor = window->getTextEditor ("text");
+    ASSERT_NE (editor, nullptr);
+    juce::TextEditor* hint = nullptr;
+
+    for (auto* child : window->getChildren())
+        if (auto* t = dynamic_cast<juce::TextEditor*> (child); t != nullptr && t != editor)
+            hint = t;
+
+    ASSERT_NE (hint, nullptr);
+    EXPECT_GT (bright ({ 0, 0, image.getWidth(), 30 }), 40) << "the title is light on the dark box";
+    EXPECT_GT (bright (hint->getBounds()), 40) << "the hint can be read";
+    EXPECT_EQ (bright ({ 2, editor->getY() - 8, editor->getX() - 4, editor->getHeight() + 16 }), 0)
+        << "no text lies beside or under the text box";
+
+    // The hint is text on the box's ground, not a second text box.
+    const auto ground = image.getPixelAt (hint->getX() - 4, hint->getBottom() - 2);
+    const auto inHint = image.getPixelAt (hint->getX() + 2, hint->getBottom() - 2);
+    EXPECT_NEAR (inHint.getBrightness(), ground.getBrightness(), 0.03f);
+
+    auto file = juce::File (KESTRELO_BINARY_DIR).getChildFile ("test-output").getChildFile ("prompt.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
 }

@@ -132,10 +132,10 @@ TEST (KestreloModel, CellsWithoutADefaultNameWaitForTheUsersNames)
     ASSERT_EQ (m.model->getCellsToName().size(), 2);
     EXPECT_TRUE (dialogs.asked.isEmpty());      // no window is shown: nothing is asked yet
 
-    m.model->askForTagNames();                  // "first;second", then the cancelled second cell
+    m.model->askForTagNames();                  // one prompt for both cells
     testing_support::pumpMessages (10);
 
-    EXPECT_EQ (dialogs.asked, juce::StringArray ("add tag", "add tag"));
+    EXPECT_EQ (dialogs.asked, juce::StringArray ("add tag"));
     EXPECT_EQ (m.model->getTagCollection().size(), 30);
     EXPECT_EQ (value (m.dbFile(), "SELECT count(*) FROM tags WHERE name IN ('first','second')"), "2");
     EXPECT_TRUE (m.model->getCellsToName().isEmpty());
@@ -212,12 +212,12 @@ TEST (KestreloModel, TheAddTagPromptIsAQuestionWithAHintAndOkOnReturnOrSpace)
     EXPECT_EQ (prompt.buttons[1].result, 2);
 }
 
-TEST (KestreloModel, EachEmptyCellIsAskedForOnceAndACancelSkipsOnlyThatCell)
+TEST (KestreloModel, TheEmptyCellsAreAskedForInOnePromptWhoseNamesFillThemInTheGridsOrder)
 {
     DefaultTags defaults (26);                      // two columns of 15: four cells left empty
     testing_support::TempFolder folder;
     PromptAnswers dialogs;
-    dialogs.answers = { { 2, {} }, { 1, "second" }, { 2, "typed then cancelled" }, { 1, "fourth;fifth" } };
+    dialogs.answers = { { 1, " hat ; open hat;;" } };
 
     Model m (libraryIn (folder));
     ASSERT_EQ (m.model->getCellsToName().size(), 4);
@@ -226,15 +226,55 @@ TEST (KestreloModel, EachEmptyCellIsAskedForOnceAndACancelSkipsOnlyThatCell)
     m.model->askForTagNames();                      // every cell asked once: nothing is left
     testing_support::pumpMessages (10);
 
-    ASSERT_EQ (dialogs.prompts.size(), 4u);
-    for (auto& p : dialogs.prompts)
-        EXPECT_EQ (p.title, "add tag");
-
+    ASSERT_EQ (dialogs.prompts.size(), 1u);
+    EXPECT_EQ (dialogs.prompts[0].title, "add tag");
     EXPECT_EQ (dialogs.plainTextQuestions, 0);
     EXPECT_TRUE (m.model->getCellsToName().isEmpty());
-    EXPECT_EQ (rows (m.dbFile(), "SELECT name FROM tags WHERE name NOT LIKE 'tag %' ORDER BY name"),
-               juce::StringArray ({ "fifth", "fourth", "second" }));
-    EXPECT_EQ (m.model->getTagCollection().size(), 29);
+
+    // The empty cells are those of column 1 with the sort values 11 to 14; the grid shows the
+    // highest first. Names are trimmed; an empty one is "unnamed".
+    EXPECT_EQ (rows (m.dbFile(), "SELECT name,col,sort FROM tags WHERE name NOT LIKE 'tag %' ORDER BY sort DESC"),
+               juce::StringArray ({ "hat|1|14", "open hat|1|13", "unnamed|1|12", "unnamed|1|11" }));
+    EXPECT_EQ (m.model->getTagCollection().size(), 30);
+}
+
+TEST (KestreloModel, ACancelledPromptLeavesTheCellsEmptyToBeNamedOneByOne)
+{
+    DefaultTags defaults (0);                       // no names: all 30 cells are empty
+    testing_support::TempFolder folder;
+    PromptAnswers dialogs;
+    dialogs.answers = { { 2, "typed then cancelled" }, { 1, "kick" }, { 1, "snare;hat " }, { 1, "lead" } };
+
+    Model m (libraryIn (folder));
+    ASSERT_EQ (m.model->getCellsToName().size(), 30);
+    m.model->askForTagNames();
+    testing_support::pumpMessages (10);
+    EXPECT_EQ (m.model->getTagCollection().size(), 0);
+    EXPECT_TRUE (m.model->getCellsToName().isEmpty()) << "the first start asks only once";
+
+    // Any empty cell can be named later: the names go below the column's last tag.
+    EXPECT_TRUE (m.model->askForTagNameAt (0));
+    EXPECT_TRUE (m.model->askForTagNameAt (0));
+    EXPECT_TRUE (m.model->askForTagNameAt (1));
+    testing_support::pumpMessages (10);
+
+    ASSERT_EQ (dialogs.prompts.size(), 4u);
+    auto& grid = m.model->getTagGrit();
+    ASSERT_EQ (grid.getLists().size(), 2);
+    juce::StringArray first, second;
+    for (auto* t : *grid.getLists()[0]) first.add (t->getName());
+    for (auto* t : *grid.getLists()[1]) second.add (t->getName());
+    EXPECT_EQ (first, juce::StringArray ({ "kick", "snare", "hat" }));
+    EXPECT_EQ (second, juce::StringArray ({ "lead" }));
+
+    // A third column starts empty, and is named the same way.
+    dialogs.answers = { { 1, "pad" } };
+    grid.getCols().setValue (3, nullptr);
+    EXPECT_TRUE (m.model->askForTagNameAt (2));
+    testing_support::pumpMessages (10);
+    ASSERT_EQ (grid.getLists().size(), 3);
+    ASSERT_EQ (grid.getLists()[2]->size(), 1);
+    EXPECT_EQ (grid.getLists()[2]->getFirst()->getName(), "pad");
 }
 
 TEST (KestreloModel, XmlHoldsTheSixParametersInOrderAndTheDatabase)
@@ -429,6 +469,26 @@ TEST (KestreloModel, WeakReferencesFromTheSearchWorkerAndTheMessageThreadShareOn
     model.reset();
     EXPECT_EQ (fromHere.get(), nullptr);
     testing_support::pumpMessages (10);
+}
+
+TEST (KestreloModel, WithNothingSelectedTheRatingShowsNoFilesRating)
+{
+    testing_support::TempFolder folder;
+    Model m (libraryIn (folder));
+    auto a = m.wav ("a.wav");
+    ASSERT_EQ (m.model->addFiles ({ a.getFullPathName() }, {}), 1);
+    ASSERT_TRUE (database_test::exec (m.dbFile(), "UPDATE data SET quality=0.8"));
+    m.model->getResults().getItem (0)->setQuality (0.8);
+
+    m.model->handleRowClick (0, {});
+    EXPECT_DOUBLE_EQ (m.model->getRating().getValue(), 0.8) << "the clicked file's rating";
+
+    // Ctrl-click: the row leaves the selection, and with it the rating shown.
+    m.model->handleRowClick (0, juce::ModifierKeys (juce::ModifierKeys::commandModifier));
+    ASSERT_TRUE (m.model->getResults().getSelectedRows().isEmpty());
+    EXPECT_EQ (m.model->getRating().getValue(), 0.0);
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (value (m.dbFile(), "SELECT quality FROM data"), "0.8") << "showing no rating writes none";
 }
 
 TEST (KestreloModel, ReAddingADeletedFileKeepsItsIdRatingAndName)

@@ -138,6 +138,41 @@ TEST (LibraryEditsAdd, ReAddingADeletedFileKeepsItsIdRatingAndName)
     EXPECT_EQ (value (lib.file, "SELECT count(*) FROM data"), "1");
 }
 
+TEST (LibraryEditsAdd, AFileAddedAgainReportsEveryTagItCarries)
+{
+    Library lib;
+    auto a = lib.folder / "a.wav", b = lib.folder / "b.wav";
+    database_test::writeWavFile (a);
+    database_test::writeWavFile (b);
+
+    auto first = add (lib, { a.getFullPathName() }, { 7 });
+    ASSERT_EQ (first.size(), 1);
+    EXPECT_TRUE (first[0].tags.isEmpty()) << "a new file carries the given tags, told by the caller";
+
+    // Added again with another tag, beside a new file: the known one carries both.
+    auto again = add (lib, { a.getFullPathName(), b.getFullPathName() }, { 9, 3 });
+    ASSERT_EQ (again.size(), 2);
+
+    for (auto& f : again)
+    {
+        if (f.id == first[0].id)
+        {
+            EXPECT_TRUE (f.wasKnown);
+            EXPECT_EQ (f.tags, juce::Array<int> ({ 3, 7, 9 }));
+        }
+        else
+        {
+            EXPECT_FALSE (f.wasKnown);
+            EXPECT_TRUE (f.tags.isEmpty());
+        }
+    }
+
+    // Without tags the known file still reports its own.
+    auto plain = add (lib, { a.getFullPathName() });
+    ASSERT_EQ (plain.size(), 1);
+    EXPECT_EQ (plain[0].tags, juce::Array<int> ({ 3, 7, 9 }));
+}
+
 TEST (LibraryEditsWrite, RatingsAssignmentsAndOrphans)
 {
     Library lib;

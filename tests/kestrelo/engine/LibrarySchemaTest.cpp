@@ -521,10 +521,33 @@ TEST (LibrarySchemaFiles, TagTextsSplitIntoNamesLastFirst)
         { "kick;snare", { "snare", "kick" } },
         { ";",         { "unnamed", "unnamed" } },
         { "a;;b",      { "b", "unnamed", "a" } },
+        { " hat ; open hat", { "open hat", "hat" } },      // trimmed
+        { " ; ",       { "unnamed", "unnamed" } },
     };
 
     for (auto& c : cases)
         EXPECT_EQ (LibrarySchema::splitTagNames (c.text), c.names) << c.text;
+}
+
+TEST (LibrarySchemaFiles, NamesFillCellsInTheOrderTheGridShowsThem)
+{
+    using Cell = LibrarySchema::TagCell;
+    const juce::Array<Cell> cells { Cell { 1, 3 }, Cell { 0, 2 }, Cell { 0, 7 }, Cell { 1, 9 } };
+
+    auto describe = [] (const juce::Array<LibrarySchema::NewTag>& tags)
+    {
+        juce::StringArray s;
+        for (auto& t : tags)
+            s.add (t.name + "|" + juce::String (t.column) + "|" + juce::String (t.sort));
+        return s;
+    };
+
+    EXPECT_EQ (describe (LibrarySchema::fillCells ({ "a", "b" }, cells)), juce::StringArray ({ "a|0|7", "b|0|2" }));
+    EXPECT_EQ (describe (LibrarySchema::fillCells ({ "a", "b", "c", "d", "e", "f" }, cells)),
+               juce::StringArray ({ "a|0|7", "b|0|2", "c|1|9", "d|1|3", "e|1|2", "f|1|1" }))
+        << "names beyond the cells follow the last one";
+    EXPECT_TRUE (LibrarySchema::fillCells ({ "a" }, {}).isEmpty());
+    EXPECT_TRUE (LibrarySchema::fillCells ({}, cells).isEmpty());
 }
 
 TEST (LibrarySchemaFiles, AddedTagsKeepTheirTextWhole)

@@ -486,3 +486,88 @@ TEST (TagCounter, GivesTheNumbersOfTheCountQuery)
         }
     }
 }
+
+TEST (TagCounter, CountsTheListedFilesWhateverTheSearch)
+{
+    Library lib;
+    ASSERT_TRUE (database_test::exec (lib.file,
+        "INSERT INTO data (id,name,path,type,deleted) VALUES (100,'far.wav','/lib/far.wav','WAV file',0);"
+        "INSERT INTO tags_files (file,tag) VALUES (100,2),(100,5);"));
+
+    // Scattered ids (looked up one by one), close ids (read as one range), repeated ids and
+    // ids without a row or without tags.
+    const juce::Array<int> cases[] = { { 1, 100 }, { 1, 2, 3, 4 }, { 2, 2, 4 }, { 5, 7 }, { 7, 999 }, {} };
+
+    for (const auto& ids : cases)
+    {
+        juce::String label ("ids");
+        for (auto id : ids)
+            label << " " << id;
+        SCOPED_TRACE (label);
+        auto* db = TagCounter::openConnection (lib.file.getFullPathName());
+        ASSERT_NE (db, nullptr);
+
+        juce::HashMap<int, int> counts, expected;
+        counts.set (42, 42);
+        ASSERT_TRUE (TagCounter::countFiles (db, ids, counts));
+        sqlite3_close (db);
+
+        juce::Array<int> unique;
+        for (auto id : ids)
+            unique.addIfNotAlreadyThere (id);
+
+        for (auto id : unique)
+        {
+            const auto tags = rows (lib.file, "SELECT tag FROM tags_files WHERE file=" + juce::String (id));
+
+            if (tags.isEmpty())
+                expected.set (0, expected[0] + 1);
+
+            for (auto& tag : tags)
+                expected.set (tag.getIntValue(), expected[tag.getIntValue()] + 1);
+        }
+
+        EXPECT_EQ (counts.size(), expected.size());
+        for (juce::HashMap<int, int>::Iterator i (expected); i.next();)
+            EXPECT_EQ (counts[i.getKey()], i.getValue()) << "tag " << i.getKey();
+    }
+}
+
+TEST (TagGrit, AfterFilesAreAddedTheSearchCountsAreThoseOfTheAddedFiles)
+{
+    Library lib;
+    testing_support::TempFolder audio;
+    for (auto name : { "kick.wav", "snare.wav", "hat.wav" })
+        database_test::writeWavFile (audio / name);
+
+    auto& grid = lib.model->getTagGrit();
+
+    // The three files are tagged drums; then a search shows one of them.
+    ASSERT_EQ (lib.model->addFiles ({ audio.get().getFullPathName() }, { 1 }), 3);
+    lib.model->getSearchText().setName ("kick");
+    lib.waitForSearch();
+    ASSERT_TRUE (grid.waitForCounts());
+    EXPECT_EQ (grid.getSelectionCounts().getCount (1), 2) << "kick.wav of the fixture and the new one";
+
+    // The folder again, without tags, while the search shows: the list holds the three files,
+    // which carry drums; the counts of the search are theirs until the next search.
+    ASSERT_EQ (lib.model->addFiles ({ audio.get().getFullPathName() }, {}), 3);
+    ASSERT_TRUE (grid.waitForCounts());
+    EXPECT_EQ (grid.getSelectionCounts().getCount (1), 3);
+    EXPECT_EQ (grid.getSelectionCounts().getCount (0), 0);
+    EXPECT_EQ (grid.getAllCounts().getCount (1), 5);
+    EXPECT_FALSE (lib.model->getResults().isShowingSearch());
+
+    for (auto* item : lib.model->getResults().getSelectedItems())
+        EXPECT_EQ (item->getTags(), juce::Array<int> ({ 1 })) << item->getId();
+
+    for (auto& tag : lib.model->getTagCollection())
+        if (tag->getId() == 1)
+            EXPECT_EQ (tag->getCheckState(), 2) << "every selected file carries drums";
+
+    lib.model->getSearchText().setName ("kic");     // a new search
+    lib.waitForSearch();
+    ASSERT_TRUE (grid.waitForCounts());
+    EXPECT_TRUE (lib.model->getResults().isShowingSearch());
+    EXPECT_EQ (grid.getSelectionCounts().getCount (1), 2) << "the search again";
+}

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "DBResetButton.h"
 #include "FilePropertyComp.h"
+#include "TarrowLook.h"
 #include "Kestrelo.h"
 #include "MorvHistory.h"
 #include "UnodableFileChange.h"
@@ -139,6 +140,57 @@ TEST (DatabaseControls, APickInTheDbRowIsTheUndoableChangeFile)
     fx.page.withHistory = false;
     fx.pick (other);
     EXPECT_EQ (fx.inUse(), other);
+}
+
+TEST (DatabaseControls, TheDbRowShowsTheFilesNameWithTheWholePathAsItsHelp)
+{
+    Fixture fx;
+    const auto other = fx.folder / "other.db";
+    auto& chooser = fx.fileRow->getChooser();
+    juce::ComboBox* box = nullptr;
+
+    for (auto* child : chooser.getChildren())
+        if (auto* b = dynamic_cast<juce::ComboBox*> (child))
+            box = b;
+
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE ((bool) box->getProperties()[TarrowLook::showsFileNameProperty]);
+    fx.fileRow->setSize (400, 25);
+
+    // Painted through the program's look, as the frame editor makes it the default.
+    juce::LookAndFeel::setDefaultLookAndFeel (TarrowLook::getInstance());
+    struct LeaveLook { ~LeaveLook() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); } } leaveLook;
+
+    // The box draws the name alone, as a box holding only the name does.
+    auto drawn = [&]
+    {
+        juce::Image image (juce::Image::ARGB, box->getWidth(), box->getHeight(), true);
+        juce::Graphics g (image);
+        box->paintEntireComponent (g, false);
+        return image;
+    };
+
+    for (auto file : { fx.inUse(), other })
+    {
+        if (file == other)
+            fx.pick (other);
+
+        SCOPED_TRACE (file.getFileName());
+        EXPECT_EQ (box->getTooltip(), file.getFullPathName());
+        EXPECT_EQ (chooser.getCurrentFile(), file) << "the row still holds the whole path";
+
+        const auto shown = drawn();
+        box->setText (file.getFileName(), juce::dontSendNotification);
+        const auto nameAlone = drawn();
+        box->setText (file.getFullPathName(), juce::dontSendNotification);
+        int differing = 0;
+
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                differing += shown.getPixelAt (x, y) != nameAlone.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_EQ (differing, 0);
+    }
 }
 
 TEST (DatabaseControls, ARefusedFileIsNoStepTheRowShowsTheFileInUseAndTheUserIsTold)

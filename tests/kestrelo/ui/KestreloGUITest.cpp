@@ -453,15 +453,16 @@ TEST (TagBrowser, ShownTheFirstTimeItAsksForTheNamesOfANewLibrarysEmptyCells)
         ASSERT_TRUE (testing_support::pumpUntil ([&] { return gui.isShowing(); }));
         testing_support::pumpMessages (50);
 
-        // One prompt per cell: the first answered, the second cancelled; shown again, nothing.
-        EXPECT_EQ (dialogs.asked, juce::StringArray ({ "add tag", "add tag" }));
+        // One prompt for both cells: its one name fills the first, the other stays empty;
+        // shown again, nothing more is asked.
+        EXPECT_EQ (dialogs.asked, juce::StringArray ({ "add tag" }));
         EXPECT_TRUE (model.getCellsToName().isEmpty());
         EXPECT_EQ (model.getTagCollection().size(), 29);
 
         host.setVisible (false);
         host.setVisible (true);
         testing_support::pumpMessages (20);
-        EXPECT_EQ (dialogs.asked.size(), 2);
+        EXPECT_EQ (dialogs.asked.size(), 1);
 
         host.removeFromDesktop();
     }

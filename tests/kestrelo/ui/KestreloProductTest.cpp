@@ -653,7 +653,7 @@ TEST_F (ProductTest, EveryParameterHasItsOwnersSettings)
         { &p.getTagGrit().getCols(),           "cols",      1, 3, 2, "", 3, "2" },
         { &p.getTagGrit().getRows(),           "rows",      1, 50, 15, "", 50, "15" },
         { &p.getPlayer().getVolume(),          "vol",       -48, 12, -6, "volume", 0, "-6.00db" },
-        { &p.getPlayer().getTuning(),          "tun",       -48, 48, 0, "note", 0, "0.00" },
+        { &p.getPlayer().getTuning(),          "tun",       -48, 48, 0, "note", 0, "0.00st" },
     };
 
     for (const auto& c : cases)

@@ -333,6 +333,49 @@ TEST (PreviewPanel, WithoutAFileOnlyTheBevelShows)
             ASSERT_EQ (withOverview.getPixelAt (x, y), bevelOnly.getPixelAt (x, y)) << x << "," << y;
 }
 
+TEST (PreviewPanel, AFileThatCannotBeReadSaysSo)
+{
+    TarrowLook::getInstance();
+    TempFolder folder;
+    const auto noise = folder / "noise.wav";
+    juce::MemoryBlock bytes;
+    juce::Random random (3);
+
+    for (int i = 0; i < 2048; ++i)
+    {
+        const auto b = (juce::uint8) random.nextInt (256);
+        bytes.append (&b, 1);
+    }
+
+    ASSERT_TRUE (noise.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    AudioFilePlayer player;
+    AudioFilePlayerGUI gui (&player);
+    gui.setSize (300, 124);
+    const auto before = browser_test::paintOnDark (gui);
+    EXPECT_FALSE (gui.getOverview().showsUnreadableFile());
+
+    player.setFile (noise);
+    player.dispatchPendingMessages();
+    EXPECT_TRUE (gui.getOverview().showsUnreadableFile());
+    const auto after = browser_test::paintOnDark (gui);
+
+    int light = 0;
+    for (int y = 30; y < 120; ++y)
+        for (int x = 4; x < 296; ++x)
+            light += after.getPixelAt (x, y).getBrightness() > 0.6f && before.getPixelAt (x, y).getBrightness() < 0.6f ? 1 : 0;
+
+    EXPECT_GT (light, 60) << "the waveform area tells that the file cannot be read";
+    browser_test::savePng (after, "preview-unreadable.png");
+
+    // A file that can be read shows its waveform again.
+    const auto wav = folder / "tone.wav";
+    ASSERT_TRUE (writeAudioFile (wav, 1, 9600, sine (0.5f, 100.0)));
+    player.setFile (wav);
+    player.dispatchPendingMessages();
+    EXPECT_FALSE (gui.getOverview().showsUnreadableFile());
+}
+
 TEST (PreviewPanel, AFileBeingAnalysedIsRedrawnUntilComplete)
 {
     TarrowLook::getInstance();
