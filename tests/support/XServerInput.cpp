@@ -67,6 +67,16 @@ namespace testing_support
         }
     }
 
+    void XServerInput::tap (int button)
+    {
+        if (auto* d = connection->display)
+        {
+            XTestFakeButtonEvent (d, (unsigned int) button, True, CurrentTime);
+            XTestFakeButtonEvent (d, (unsigned int) button, False, CurrentTime);
+            XSync (d, False);
+        }
+    }
+
     void XServerInput::typeKey (unsigned long keysym, bool withCtrl)
     {
         if (auto* d = connection->display)
