@@ -729,15 +729,8 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         ASSERT_TRUE (p->clickOn ("Unrated"));
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == 1; }, 15000)) << resultCount (p->lastReport);
 
-        input.setKeyHeld (XK_Control_L, true);   // Ctrl-click: back to the default, no minimum
-        p->click (p->current ("QualityFilter").bounds.getCentre());
-        input.setKeyHeld (XK_Control_L, false);
-        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
-
         // A click at the left end of the filter, where it shows (right of the clear button,
         // a hand's two pixels in), takes it back to "all", unrated files too.
-        p->click ({ minimum.getX() + minimum.getWidth() / 2, minimum.getCentreY() });
-        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == 1; }, 15000)) << resultCount (p->lastReport);
         const auto filter = p->current ("QualityFilter").bounds, clear = p->current ("ClearSearch").bounds;
         const int shownFrom = clear.getY() == filter.getY() && clear.getX() <= filter.getX() && clear.getRight() > filter.getX()
                                 ? clear.getRight() : filter.getX();
@@ -745,6 +738,13 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio && textOf (now, "QualityFilter") == "0.00"; }, 15000))
             << "the filter's left end gives " << textOf (p->lastReport, "QualityFilter") << " and finds " << resultCount (p->lastReport);
         s.calmShot ("search-filter-left-end");
+
+        p->click ({ minimum.getX() + minimum.getWidth() / 2, minimum.getCentreY() });
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == 1; }, 15000)) << resultCount (p->lastReport);
+        input.setKeyHeld (XK_Control_L, true);   // Ctrl-click: back to the default, no minimum
+        p->click (p->current ("QualityFilter").bounds.getCentre());
+        input.setKeyHeld (XK_Control_L, false);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
 
         // Random order: the same files; refresh finds them again.
         ASSERT_TRUE (p->clickOn ("Random"));
@@ -863,6 +863,12 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
     // On the waveform a left click plays from the start, a right click from the clicked
     // point: the play line stands there.
     {
+        // The pad (twelve seconds) is previewed by its icon first, whatever the last step left.
+        const auto heard = p->audioCounts();
+        p->click (rowNamed (samples.stereoWav.getFileName()).icon.getCentre());
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return stateOf (now, "Play") == "on" && p->audioCounts().sounding > heard.sounding; }, 8000))
+            << "the pad's icon previews nothing";
+
         const auto waveform = p->current ("WaveView").bounds;
         ASSERT_FALSE (waveform.isEmpty());
         const juce::Point<int> threeQuarters (waveform.getX() + waveform.getWidth() * 3 / 4, waveform.getCentreY());
