@@ -14,7 +14,7 @@ namespace testing_support
         }
 
         if (! server.start ({ xvfb.getFullPathName(), "-displayfd", "1", "-screen", "0",
-                              juce::String (width) + "x" + juce::String (height) + "x24", "-nolisten", "tcp" }))
+                              juce::String (width) + "x" + juce::String (height) + "x24", "-nolisten", "tcp", "-noreset" }))
         {
             errorMessage = "could not start Xvfb";
             return false;

@@ -782,10 +782,18 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
             if (slider.bounds.isEmpty())
                 return juce::String();
 
-            const auto before = slider.text;
-            p->wheel (slider.bounds.getCentre(), notches);
-            p->waitFor ([&] (const ComponentReport& now) { return textOf (now, id) != before; }, 8000);
-            return textOf (p->lastReport, id);
+            // One notch at a time, each awaited: the value moves one step per notch.
+            auto shown = slider.text;
+
+            for (int i = 0; i < std::abs (notches); ++i)
+            {
+                p->wheel (slider.bounds.getCentre(), notches > 0 ? 1 : -1);
+                EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return textOf (now, id) != shown; }, 8000))
+                    << id << " stays at " << shown << " after a notch of the wheel";
+                shown = textOf (p->lastReport, id);
+            }
+
+            return shown;
         };
 
         volumeText = valueAfterWheel ("Volume", -2);
