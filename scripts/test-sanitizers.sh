@@ -15,7 +15,7 @@ which="${1:-all}"
 # waits sized for it; under a Debug sanitizer build they measure the machine, not the program,
 # so they run in the Release suite only. Everything they reach is also run here by unit tests.
 run_tests() {
-    if ! (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" \
+    if ! (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
             ctest --output-on-failure --timeout 600 --parallel "$(nproc)" -LE e2e); then
         "$here/scripts/failure-digest.sh" "$1"
         exit 8

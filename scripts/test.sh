@@ -9,7 +9,7 @@ build="${BUILD_DIR:-$here/build}"
 BUILD_DIR="$build" "$here/scripts/build.sh"
 
 cd "$build"
-if ! xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e "$@"; then
+if ! xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure --parallel "$(nproc)" -LE e2e "$@"; then
     "$here/scripts/failure-digest.sh" "$build"
     exit 8
 fi

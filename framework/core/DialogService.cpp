@@ -13,6 +13,46 @@ namespace
                 && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
     }
 
+    /** Gives the keyboard focus back to the window a dialog was opened from, once the dialog
+        has closed, as a window manager does. Where none runs, the focus is left on nothing
+        when the dialog's window goes, and JUCE notices its window's focus again only when the
+        next press has already focused the pressed component: it then moves the focus to
+        whatever held it before the dialog (or to the window), and typed keys go astray. */
+    class FocusReturn
+    {
+    public:
+        explicit FocusReturn (juce::Component* associatedComponent = nullptr)
+        {
+            juce::Component* from = juce::Component::getCurrentlyFocusedComponent();
+
+            if (from == nullptr)
+                from = associatedComponent;
+
+            if (from == nullptr)
+                from = juce::TopLevelWindow::getActiveTopLevelWindow();
+
+            if (from != nullptr)
+                window = from->getTopLevelComponent();
+        }
+
+        /** Called with the dialog's answer: after the messages that close the dialog's
+            window, its opener takes the focus again unless something else took it. */
+        void dialogEnded() const
+        {
+            juce::MessageManager::callAsync ([w = window]
+            {
+                if (w == nullptr || ! w->isShowing() || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+                    return;
+
+                if (auto* peer = w->getPeer(); peer != nullptr && ! peer->isFocused())
+                    peer->grabFocus();
+            });
+        }
+
+    private:
+        juce::Component::SafePointer<juce::Component> window;
+    };
+
     class JuceDialogService final : public DialogService
     {
     public:
@@ -46,8 +86,10 @@ namespace
                                .withButton ("cancel")
                                .withAssociatedComponent (associatedComponent);
 
-            juce::AlertWindow::showAsync (options, [cb = std::move (onResult)] (int result)
+            juce::AlertWindow::showAsync (options, [cb = std::move (onResult), focus = FocusReturn (associatedComponent)] (int result)
             {
+                focus.dialogEnded();
+
                 if (cb != nullptr)
                     cb (result == 1);
             });
@@ -73,8 +115,9 @@ namespace
             juce::Component::SafePointer<juce::AlertWindow> safeWindow (window);
 
             window->enterModalState (true, juce::ModalCallbackFunction::create (
-                [safeWindow, cb = std::move (onResult)] (int result)
+                [safeWindow, cb = std::move (onResult), focus = FocusReturn (associatedComponent)] (int result)
                 {
+                    focus.dialogEnded();
                     juce::String text;
 
                     if (safeWindow != nullptr)
@@ -100,8 +143,9 @@ namespace
             const auto editorName = prompt.editorName;
 
             window->enterModalState (true, juce::ModalCallbackFunction::create (
-                [safeWindow, editorName, cb = std::move (onResult)] (int result)
+                [safeWindow, editorName, cb = std::move (onResult), focus = FocusReturn (associatedComponent)] (int result)
                 {
+                    focus.dialogEnded();
                     const auto text = safeWindow != nullptr ? safeWindow->getTextEditorContents (editorName)
                                                             : juce::String();
                     if (cb != nullptr)
@@ -136,8 +180,10 @@ namespace
             // The chooser must live until its callback has run.
             auto chooser = std::make_shared<juce::FileChooser> (request.title, request.initialLocation,
                                                                 request.wildcard, useNativeChooser);
-            chooser->launchAsync (flags, [chooser, cb = std::move (onResult)] (const juce::FileChooser& fc)
+            chooser->launchAsync (flags, [chooser, cb = std::move (onResult), focus = FocusReturn()] (const juce::FileChooser& fc)
             {
+                focus.dialogEnded();
+
                 if (cb != nullptr)
                     cb (fc.getResults());
             });
@@ -159,7 +205,7 @@ namespace
                                .withButton ("ok")
                                .withAssociatedComponent (associatedComponent);
 
-            juce::AlertWindow::showAsync (options, nullptr);
+            juce::AlertWindow::showAsync (options, [focus = FocusReturn (associatedComponent)] (int) { focus.dialogEnded(); });
         }
     };
 

@@ -56,6 +56,7 @@ void StandaloneTestAudio::timerCallback()
 
     if (device != nullptr)
         text << "blocks " << device->getNumBlocks() << "\nsounding " << device->getNumSoundingBlocks()
+             << "\nsilent " << device->getNumSilentBlocksInARow()
              << "\npeak " << juce::String (device->getLastPeak(), 4) << "\n";
     else
         text << "no paced device\n";

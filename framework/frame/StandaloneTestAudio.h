@@ -7,7 +7,8 @@
     audio device becomes the paced test device (an output that runs in real time without a
     sound card, see PacedAudioDevice), and five times a second the program rewrites that file
     (by renaming a finished copy, only when something changed) with the device's counts:
-        "blocks <n>", "sounding <n>" (blocks that were not silent) and "peak <last block's peak>",
+        "blocks <n>", "sounding <n>" (blocks that were not silent), "silent <n>" (the silent
+        blocks in a row since the last sounding one) and "peak <last block's peak>",
     one per line. The variable is read once; without it nothing is made.
 */
 class StandaloneTestAudio : private juce::Timer,

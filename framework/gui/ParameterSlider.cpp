@@ -428,7 +428,7 @@ void ParameterSlider::mouseDown (const juce::MouseEvent& event)
         const juce::ScopedLock sl (LockSource::findForComponent (this));
 
         if (auto* p = getParameter())
-            p->setValue (p->getMinimum() + ((double) event.position.x / getWidth()) * p->getRange(), nullptr);
+            p->setValue (p->getMinimum() + positionFraction (event.position.x) * p->getRange(), nullptr);
     }
 
     beginGesture();
@@ -438,6 +438,22 @@ void ParameterSlider::mouseDown (const juce::MouseEvent& event)
 
     if (event.mods.isLeftButtonDown())
         openParameterPopup (false);
+}
+
+double ParameterSlider::positionFraction (float x) const
+{
+    // The outermost few pixels give the ends themselves: a hand cannot hit the first or the
+    // last pixel, and a filter's "all" or a full rating must take no aim.
+    const float w = (float) getWidth();
+    const float end = juce::jmin ((float) getHeight() / 4.0f, w / 8.0f);
+
+    if (x < end)
+        return 0.0;
+
+    if (x >= w - end)
+        return 1.0;
+
+    return juce::jlimit (0.0, 1.0, (double) x / (double) w);
 }
 
 void ParameterSlider::mouseDrag (const juce::MouseEvent& event)

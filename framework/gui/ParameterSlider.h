@@ -19,7 +19,8 @@ class BevelOverlayComp;
     - right click, or a click on a parameter with options: the parameter's menu;
     - double click on a wide slider: types a value; on a square or upright one, the value
       editor of the help bar;
-    - with click-to-position, a press jumps to the pressed place first (not recorded).
+    - with click-to-position, a press jumps to the pressed place first (not recorded); a press
+      on the outermost quarter-height of either end gives that end's value exactly.
 
     Every value change is made under the lock found for the slider (LockSource) and recorded
     in the history found for it (HistorySource), one transaction per gesture, named with the
@@ -133,6 +134,9 @@ private:
     void tellPressListeners (const juce::MouseEvent& event, bool pressed);
     void openParameterPopup (bool withTextEditor);
     void restartParameterPopupCloseTimer();
+
+    /** Where a click-to-position press at x lies along the slider, 0 to 1. */
+    double positionFraction (float x) const;
 
     std::unique_ptr<BevelOverlayComp> overlay;
     bool changed = false;

@@ -237,6 +237,11 @@ void AudioFilePlayerGUI::mouseDrag (const juce::MouseEvent& e)
     dragStarted = true;
     const auto file = player->getFile();
 
+    // A drag on the waveform ends the preview as it begins, not at the release, which a drag
+    // handed to another program never brings to the panel.
+    if (! isFromPlayButton (e))
+        player->stop();
+
     GrandelTreeItemDragAndDropComponent::getInstance()->startDragFrom (this, e.mods, [&file] (auto& payload)
     {
         if (file.getFullPathName().isNotEmpty() && file.existsAsFile())

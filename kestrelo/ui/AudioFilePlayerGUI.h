@@ -14,7 +14,8 @@ class ToolbarSlider;
     A press on the play button stops a sounding preview or plays the file from its start.
     On the waveform a left click plays from the start, a right click from the clicked point,
     anything else (a drag, a middle click) stops; a drag from the waveform or the play button
-    drags the current file out of the panel, like a result row.
+    drags the current file out of the panel, like a result row (one from the waveform stops the
+    preview as soon as it starts).
 
     The panel does not own the player, which outlives it. Message thread only.
 */

@@ -30,6 +30,11 @@ ResultListComponent::ResultListComponent (TaggedItem* newItem, int knownRow)
     removeButton.setWantsKeyboardFocus (false);
     setWantsKeyboardFocus (true);
 
+    // A press on the icon previews and one on the trash deletes; neither takes the keyboard
+    // focus (which would pass to this row): the keys keep acting on the highlighted row.
+    typeButton.setMouseClickGrabsKeyboardFocus (false);
+    removeButton.setMouseClickGrabsKeyboardFocus (false);
+
     nameLabel.setEditable (false, true, false);
     nameLabel.addMouseListener (this, false);
     nameLabel.addListener (this);
@@ -85,7 +90,11 @@ void ResultListComponent::setRow (int row)
     auto* newItem = r->getItem (row);
 
     if (newItem != item.get())
+    {
+        // A name being typed belongs to the item it was opened for.
+        nameLabel.hideEditor (true);
         item = newItem;
+    }
 
     if (newItem == nullptr)
         return;
@@ -97,10 +106,10 @@ void ResultListComponent::setRow (int row)
     if (isSelectedRow())
     {
         // Only a list that already holds the focus hands it to its selected row; anything
-        // else (the search box, above all) keeps it.
+        // else (the search box, above all) keeps it, and so does the row's own name editor.
         auto* list = findParentComponentOfClass<juce::ListBox>();
         const bool focusInList = list != nullptr && list->hasKeyboardFocus (true);
-        toFront (focusInList && isShowing());
+        toFront (focusInList && ! nameLabel.isBeingEdited() && isShowing());
     }
     repaint();
 }
@@ -119,7 +128,11 @@ void ResultListComponent::refreshName()
     if (i->isLoaded())
     {
         cachedName = name;
-        nameLabel.setText (cachedName, juce::dontSendNotification);
+
+        // Setting a label's text closes its editor: the rows are rebound after every change
+        // of the result set (each click sends one), and a name being typed must stay open.
+        if (! nameLabel.isBeingEdited() && nameLabel.getText() != cachedName)
+            nameLabel.setText (cachedName, juce::dontSendNotification);
     }
 }
 
@@ -217,6 +230,21 @@ void ResultListComponent::labelTextChanged (juce::Label* label)
     TaggedItem copy (*i);
     copy.setName (nameLabel.getText(), false);
     MorvHistory::performForComponent (new TaggedItem::UndoableChangeAction (*i, copy), this);
+}
+
+void ResultListComponent::editorHidden (juce::Label* label, juce::TextEditor&)
+{
+    if (label != &nameLabel)
+        return;
+
+    // The editor is deleted after this call: the focus is looked at once it is gone.
+    juce::Component::SafePointer<ResultListComponent> row (this);
+
+    juce::MessageManager::callAsync ([row]
+    {
+        if (row != nullptr && row->isShowing() && juce::Component::getCurrentlyFocusedComponent() == nullptr)
+            row->grabKeyboardFocus();
+    });
 }
 
 void ResultListComponent::buttonClicked (juce::Button* button)

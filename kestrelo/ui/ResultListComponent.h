@@ -15,9 +15,12 @@ class TaggedItem;
     the result set; Backspace and Delete delete the whole selection in one step, the right
     arrow previews. A drag hands the file to the drag payload.
 
-    Keyboard focus: a row takes it when it is clicked, and a selected row that is rebound takes
-    it only when the focus is already inside its list, so arriving rows and scrolling never
-    pull the focus away from the search box.
+    Keyboard focus: a row takes it when it is clicked (a press on its icon or trash button
+    leaves the focus where it is), and a selected row that is rebound takes it only when the
+    focus is already inside its list, so arriving rows and scrolling never pull the focus away
+    from the search box. An open name editor stays open and keeps the focus while the row is
+    rebound to the same item; when it closes with nothing else focused, the row takes the
+    focus back, so the keys go on acting on it.
 */
 class ResultListComponent : public juce::Component,
                             public juce::Label::Listener,
@@ -54,6 +57,7 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
     void labelTextChanged (juce::Label*) override;
+    void editorHidden (juce::Label*, juce::TextEditor&) override;
     void buttonClicked (juce::Button*) override;
 
 private:

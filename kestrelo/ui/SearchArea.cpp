@@ -70,7 +70,9 @@ void SearchArea::resized()
     clearButton.setBounds (searchBox.getRight(), 0, u, u);
     unrated->setBounds (w - 2 * u, 0, u, u);
     random->setBounds (w - u, 0, u, u);
-    qualityFilter->setBounds (searchBox.getRight(), 0, (w - 2 * u) - searchBox.getRight(), u);
+    // The filter starts beside the clear button, not under it: its zero end is where a
+    // click can reach it.
+    qualityFilter->setBounds (clearButton.getRight(), 0, juce::jmax (0, (w - 2 * u) - clearButton.getRight()), u);
     typeFilterBar->setBounds (0, u, w, 2 * u);
     tagGrid->setBounds (0, u + typeFilterBar->getHeight(), w, tagGrid->getHeight());
 

@@ -9,8 +9,8 @@ class TypeFilterListGUI;
 class TagGritGUI;
 
 /** The search controls of the tag browser, in one row of units above the file-type filter
-    bar and the tag grid: refresh, the search box with its clear button over the start of
-    the rating filter, the unrated switch and random order.
+    bar and the tag grid: refresh, the search box with its clear button, the rating filter
+    beside it, the unrated switch and random order.
 
     The box sets the model's search text on each change and on Return; the model restarts
     the search. The area is as high as the tag grid ("rows" units) plus three units.

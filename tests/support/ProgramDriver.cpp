@@ -14,7 +14,7 @@ namespace testing_support
         }
 
         if (! server.start ({ xvfb.getFullPathName(), "-displayfd", "1", "-screen", "0",
-                              juce::String (width) + "x" + juce::String (height) + "x24", "-nolisten", "tcp" }))
+                              juce::String (width) + "x" + juce::String (height) + "x24", "-nolisten", "tcp", "-noreset" }))
         {
             errorMessage = "could not start Xvfb";
             return false;
@@ -137,6 +137,24 @@ namespace testing_support
         return nullptr;
     }
 
+    juce::String ComponentReport::focused() const
+    {
+        for (auto& line : juce::StringArray::fromLines (text))
+            if (line.startsWith ("focus "))
+                return line.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false);
+
+        return "-";
+    }
+
+    int ComponentReport::numModal() const
+    {
+        for (auto& line : juce::StringArray::fromLines (text))
+            if (line.startsWith ("modal "))
+                return line.fromFirstOccurrenceOf (" ", false, false).getIntValue();
+
+        return 0;
+    }
+
     juce::Array<ReportedComponent> ComponentReport::allWithId (const juce::String& id) const
     {
         juce::Array<ReportedComponent> found;
@@ -248,6 +266,7 @@ namespace testing_support
         {
             if (line.startsWith ("blocks "))        counts.blocks = line.substring (7).getLargeIntValue();
             else if (line.startsWith ("sounding ")) counts.sounding = line.substring (9).getLargeIntValue();
+            else if (line.startsWith ("silent "))   counts.silentInARow = line.substring (7).getLargeIntValue();
         }
 
         return counts;
@@ -285,23 +304,58 @@ namespace testing_support
         }
     }
 
-    void ProgramSession::click (juce::Point<int> at, int button, int count)
+    void ProgramSession::settleUntil (juce::uint32 time)
     {
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (time > now)
+            settle ((int) (time - now));
+    }
+
+    void ProgramSession::arriveAt (juce::Point<int> at)
+    {
+        // A second click at the place of the last press waits until it is a click of its own.
+        if (at.getDistanceFrom (lastPressAt) < 6)
+            settleUntil (lastPressTime + (juce::uint32) doubleClickMs);
+
         // Arrive as a hand does, so the component under the pointer has seen it enter.
         input.moveTo (at + juce::Point<int> (3, 2));
         settle (80);
         input.moveTo (at);
         settle (150);
+        lastPressAt = at;
+    }
 
-        for (int i = 0; i < count; ++i)
+    void ProgramSession::pressAndHold (int button, int holdMs)
+    {
+        lastPressTime = juce::Time::getMillisecondCounter();
+
+        if (holdMs <= 0)
         {
-            input.press (button);
-            settle (count > 1 ? 30 : 80);
-            input.release (button);
-            settle (count > 1 ? 30 : 100);
+            input.tap (button);
+            return;
         }
 
-        settle (100);
+        input.press (button);
+        settleUntil (lastPressTime + (juce::uint32) holdMs);
+        input.release (button);
+    }
+
+    void ProgramSession::click (juce::Point<int> at, int button)
+    {
+        arriveAt (at);
+        pressAndHold (button, 80);
+        settle (200);
+    }
+
+    void ProgramSession::doubleClick (juce::Point<int> at, int pressGapMs, int holdMs)
+    {
+        arriveAt (at);
+        pressAndHold (1, holdMs);
+        const auto first = lastPressTime;
+        settleUntil (first + (juce::uint32) pressGapMs);
+        pressAndHold (1, holdMs);
+        settle (200);
     }
 
     bool ProgramSession::clickToOpen (juce::Point<int> at, std::function<bool (const ComponentReport&)> opened, int timeoutMs)

@@ -68,6 +68,13 @@ namespace testing_support
                                                const juce::String& outerKind = {}) const&;
         const ReportedComponent* insideOfKind (const juce::String&, const juce::String&, const juce::String& = {}) const&& = delete;
 
+        /** The id (or, without one, the name) of the component that holds the keyboard
+            focus, "-" when none does. */
+        juce::String focused() const;
+
+        /** The number of modal components (dialogs, menus, open label editors). */
+        int numModal() const;
+
         /** Every component of that id. */
         juce::Array<ReportedComponent> allWithId (const juce::String& id) const;
 
@@ -106,17 +113,27 @@ namespace testing_support
 
         /** What the program's paced test audio device counted since it opened (the program
             plays on it instead of a sound card: "KESTRELO_TEST_AUDIO", see StandaloneTestAudio):
-            blocks run and blocks that were not silent; -1 before its first count. */
-        struct AudioCounts { juce::int64 blocks = -1, sounding = -1; };
+            blocks run, blocks that were not silent and the silent blocks in a row since the
+            last sounding one; -1 before its first count. */
+        struct AudioCounts { juce::int64 blocks = -1, sounding = -1, silentInARow = -1; };
         AudioCounts audioCounts() const;
 
         /** Waits (reading the program's output meanwhile) until the report satisfies the
             predicate; the last report read is kept in lastReport either way. */
         bool waitFor (std::function<bool (const ComponentReport&)> predicate, int timeoutMs = 10000);
 
-        /** Clicks (press and release of a button) at a screen position; with a count of 2 a
-            double click. */
-        void click (juce::Point<int> at, int button = 1, int count = 1);
+        /** Clicks (press and release of a button) at a screen position as a hand does: the
+            pointer arrives, rests, the button is held a moment. A click where the last press
+            was comes only once it cannot count as the second click of a double click. */
+        void click (juce::Point<int> at, int button = 1);
+
+        /** A double click with the left button: two presses pressGapMs apart, each held for
+            holdMs (0: a tap, press and release at once, as a touchpad sends them). */
+        void doubleClick (juce::Point<int> at, int pressGapMs = 150, int holdMs = 80);
+
+        /** How long after a press another press at the same place still makes a double click
+            (JUCE's time, 400 ms, with some room). */
+        static constexpr int doubleClickMs = 500;
 
         /** A copy of the first component with that id or name outside the help bar, as the
             report shows it now (empty bounds when there is none). */
@@ -163,5 +180,11 @@ namespace testing_support
         juce::File screenshots, reportFile, audioFile;
         ChildProgram program;
         XServerInput input;
+        juce::Point<int> lastPressAt { -100, -100 };
+        juce::uint32 lastPressTime = 0;
+
+        void arriveAt (juce::Point<int> at);
+        void pressAndHold (int button, int holdMs);
+        void settleUntil (juce::uint32 time);
     };
 }

@@ -25,6 +25,10 @@ namespace testing_support
         SineFile stereo;
         stereo.numSamples = 44100 * 2;
 
+        // The pad sounds long enough to be dragged, clicked and watched while it plays.
+        SineFile pad;
+        pad.numSamples = 44100 * 12;
+
         juce::WavAudioFormat wav;
         juce::FlacAudioFormat flacFormat;
         juce::AiffAudioFormat aiffFormat;
@@ -33,7 +37,7 @@ namespace testing_support
         struct Job { juce::AudioFormat& format; juce::File file; const SineFile& sine; int bits; int quality; };
         const Job jobs[] = {
             { wav, monoWav, mono, 16, 0 },
-            { wav, stereoWav, stereo, 24, 0 },
+            { wav, stereoWav, pad, 24, 0 },
             { flacFormat, flac, stereo, 16, 5 },
             { aiffFormat, aiff, mono, 16, 0 },
             { oggFormat, ogg, stereo, 16, 4 },

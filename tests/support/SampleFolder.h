@@ -1,7 +1,8 @@
 #pragma once
 
 // The folder of sound files a user would add to the library: one file of each kind the
-// program reads, one in a sub-folder, a text file it must leave out and a damaged WAV.
+// program reads, one in a sub-folder, a text file it must leave out and a damaged WAV. The
+// mono WAV lasts half a second, the stereo WAV ("pad") twelve, the others two.
 
 #include <JuceHeader.h>
 

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <cerrno>
 
 namespace testing_support
 {
@@ -17,7 +18,23 @@ namespace testing_support
 
     XServerInput::XServerInput (const juce::String& displayName) : connection (std::make_unique<Connection>())
     {
-        connection->display = XOpenDisplay (displayName.isEmpty() ? nullptr : displayName.toRawUTF8());
+        // An X server resets itself when its last client leaves (unless started with
+        // -noreset); a connection made meanwhile is refused or reset. A client arriving then
+        // tries again, for up to ten seconds.
+        const auto* name = displayName.isEmpty() ? nullptr : displayName.toRawUTF8();
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+
+        for (;;)
+        {
+            errno = 0;
+            connection->display = XOpenDisplay (name);
+
+            if (connection->display != nullptr || (errno != ECONNRESET && errno != ECONNREFUSED && errno != EAGAIN)
+                 || juce::Time::getMillisecondCounter() > deadline)
+                break;
+
+            juce::Thread::sleep (50);
+        }
 
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
 
@@ -62,6 +79,16 @@ namespace testing_support
     {
         if (auto* d = connection->display)
         {
+            XTestFakeButtonEvent (d, (unsigned int) button, False, CurrentTime);
+            XSync (d, False);
+        }
+    }
+
+    void XServerInput::tap (int button)
+    {
+        if (auto* d = connection->display)
+        {
+            XTestFakeButtonEvent (d, (unsigned int) button, True, CurrentTime);
             XTestFakeButtonEvent (d, (unsigned int) button, False, CurrentTime);
             XSync (d, False);
         }

@@ -27,6 +27,10 @@ namespace testing_support
         void press (int button);
         void release (int button);
 
+        /** Presses and releases a button at once, in one message to the server (a touchpad's
+            tap). */
+        void tap (int button);
+
         /** Presses and releases the key of an X keysym (XK_a, XK_BackSpace ...), as typing;
             with withCtrl the left Ctrl key is held around it. Keys go to the window under the
             pointer. */

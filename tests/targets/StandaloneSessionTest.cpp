@@ -236,6 +236,26 @@ namespace
         return n;
     }
 
+    /** True when the result list shows that row selected. */
+    bool isSelected (const ComponentReport& r, const ResultRow& row)
+    {
+        for (auto& listRow : r.rowsOf ("Results"))
+            if (listRow.bounds.getY() == row.bounds.getY())
+                return listRow.state == "on";
+
+        return false;
+    }
+
+    /** The text editor open inside an area (a row's or a cell's name editor), or nullptr. */
+    const ReportedComponent* editorIn (const ComponentReport& r, juce::Rectangle<int> area)
+    {
+        for (auto& c : r.all())
+            if (c.kind == "texteditor" && area.contains (c.bounds.getCentre()))
+                return &c;
+
+        return nullptr;
+    }
+
     /** A tag cell as the user sees it: its counts, its name, its assign button. */
     struct TagCell
     {
@@ -454,7 +474,8 @@ TEST (StandaloneSession, AUserWorksInTheProgramQuitsAndFindsItAsTheyLeftIt)
 
         // The chooser's modal state ends a moment after its window: clicks before that are
         // refused.
-        p.settle (500);
+        ASSERT_TRUE (p.waitFor ([] (const ComponentReport& now) { return now.numModal() == 0; }, 8000))
+            << p.lastReport.numModal() << " modal components after the chooser";
         ASSERT_TRUE (p.clickOn ("UndoButton"));
         EXPECT_TRUE (p.waitFor ([] (const ComponentReport& now) { return databaseShown (now).endsWith ("default.db"); }, 8000))
             << "undo did not go back to the first library: " << databaseShown (p.lastReport);
@@ -543,35 +564,53 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
     s.shot ("empty-library");
 
     //==============================================================================
+    // "add files" cancelled: the first click into the search box gives it the keyboard focus,
+    // and what is typed lands there (Return too: it only searches again).
+    {
+        ASSERT_TRUE (p->clickToOpen (p->current ("AddItems").bounds.getCentre(),
+                                     [] (const ComponentReport& now) { return buttonInWindow (now, "add files", "Cancel") != nullptr; }))
+            << "no chooser \"add files\":\n" << p->lastReport.text;
+        p->click (buttonInWindow (p->lastReport, "add files", "Cancel")->bounds.getCentre());
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.withName ("add files") == nullptr && now.numModal() == 0; }, 15000))
+            << "the chooser stays open:\n" << p->lastReport.text;
+
+        ASSERT_TRUE (p->clickOn ("SearchBox"));
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.focused() == "SearchBox"; }, 8000))
+            << "after a cancelled chooser a click into the search box leaves the focus on " << p->lastReport.focused();
+        p->typeText ("zq");
+        p->typeKey (XK_Return);
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "SearchBox") == "zq" && now.numModal() == 0; }, 8000))
+            << "typed into the search box after a cancelled chooser: \"" << textOf (p->lastReport, "SearchBox")
+            << "\", focus on " << p->lastReport.focused() << ", " << p->lastReport.numModal() << " modal";
+        s.calmShot ("typed-after-cancelled-chooser");
+        ASSERT_TRUE (p->clickOn ("ClearSearch"));
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "SearchBox").isEmpty(); }, 8000));
+    }
+
+    //==============================================================================
     // "add files": the chooser opens in the home folder; the sample folder is chosen whole.
     ASSERT_TRUE (p->clickToOpen (p->current ("AddItems").bounds.getCentre(),
                                  [] (const ComponentReport& now) { return ! now.rowsOf ("add files").isEmpty(); }))
         << "no chooser \"add files\" with the home folder's entries:\n" << p->lastReport.text;
-    p->settle (300);
     p->click (p->lastReport.rowsOf ("add files")[0].bounds.getCentre());
-    p->settle (300);
+    ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now)
+                             {
+                                 const auto entries = now.rowsOf ("add files");
+                                 auto* name = now.insideOfKind ("add files", "texteditor");
+                                 return ! entries.isEmpty() && entries[0].state == "on" && name != nullptr && name->text == "Samples";
+                             }, 8000))
+        << "the chooser does not show the folder chosen:\n" << p->lastReport.text;
     s.shot ("add-files-chooser");
     const auto chooser = p->report();
     auto* open = buttonInWindow (chooser, "add files", "Open");
     ASSERT_NE (open, nullptr) << chooser.text;
-    const auto openAt = open->bounds.getCentre();
-    p->click (openAt);
-
-    // Now and then the first click on "Open" comes before the chooser takes clicks: a user
-    // would click again.
-    if (! p->waitFor ([] (const ComponentReport& now) { return now.withName ("add files") == nullptr; }, 8000))
-    {
-        s.shot ("add-files-second-click");
-        p->click (openAt);
-    }
-
+    p->click (open->bounds.getCentre());
     ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.withName ("add files") == nullptr; }, 15000))
-        << "the chooser stays open:\n" << p->lastReport.text;
+        << "the chooser stays open after a click on \"Open\":\n" << p->lastReport.text;
     ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return now.withName ("add files") == nullptr
                                                                       && resultCount (now) == numAudio
                                                                       && resultRows (now).size() == numAudio; }, 20000))
         << "the result list shows " << resultCount (p->lastReport) << " rows, not " << numAudio;
-    p->settle (500);
     s.calmShot ("files-added");
 
     {
@@ -687,10 +726,21 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000))
             << "with unrated: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         s.calmShot ("search-minimum-and-unrated");
-        p->settle (500);
         ASSERT_TRUE (p->clickOn ("Unrated"));
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == 1; }, 15000)) << resultCount (p->lastReport);
 
+        // A click at the left end of the filter, where it shows (right of the clear button,
+        // a hand's two pixels in), takes it back to "all", unrated files too.
+        const auto filter = p->current ("QualityFilter").bounds, clear = p->current ("ClearSearch").bounds;
+        const int shownFrom = clear.getY() == filter.getY() && clear.getX() <= filter.getX() && clear.getRight() > filter.getX()
+                                ? clear.getRight() : filter.getX();
+        p->click ({ shownFrom + 2, filter.getCentreY() });
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio && textOf (now, "QualityFilter") == "0.00"; }, 15000))
+            << "the filter's left end gives " << textOf (p->lastReport, "QualityFilter") << " and finds " << resultCount (p->lastReport);
+        s.calmShot ("search-filter-left-end");
+
+        p->click ({ minimum.getX() + minimum.getWidth() / 2, minimum.getCentreY() });
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == 1; }, 15000)) << resultCount (p->lastReport);
         input.setKeyHeld (XK_Control_L, true);   // Ctrl-click: back to the default, no minimum
         p->click (p->current ("QualityFilter").bounds.getCentre());
         input.setKeyHeld (XK_Control_L, false);
@@ -700,10 +750,8 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         ASSERT_TRUE (p->clickOn ("Random"));
         EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "Random") == "on"; }, 8000));
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
-        p->settle (500);
         ASSERT_TRUE (p->clickOn ("Refresh"));
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio; }, 15000)) << resultCount (p->lastReport);
-        p->settle (500);
         ASSERT_TRUE (p->clickOn ("Random"));
         EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "Random") == "off"; }, 8000));
     }
@@ -734,16 +782,22 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
             if (slider.bounds.isEmpty())
                 return juce::String();
 
-            const auto before = slider.text;
-            p->wheel (slider.bounds.getCentre(), notches);
-            p->waitFor ([&] (const ComponentReport& now) { return textOf (now, id) != before; }, 8000);
-            return textOf (p->lastReport, id);
+            // One notch at a time, each awaited: the value moves one step per notch.
+            auto shown = slider.text;
+
+            for (int i = 0; i < std::abs (notches); ++i)
+            {
+                p->wheel (slider.bounds.getCentre(), notches > 0 ? 1 : -1);
+                EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return textOf (now, id) != shown; }, 8000))
+                    << id << " stays at " << shown << " after a notch of the wheel";
+                shown = textOf (p->lastReport, id);
+            }
+
+            return shown;
         };
 
         volumeText = valueAfterWheel ("Volume", -2);
-        p->settle (2000);   // the value popup of a wheel gesture closes after a second
         tuneText = valueAfterWheel ("Tune", 2);
-        p->settle (2000);
         EXPECT_TRUE (volumeText.containsAnyOf ("0123456789")) << "the volume shows no value: " << volumeText;
         EXPECT_TRUE (tuneText.containsAnyOf ("0123456789")) << "the tuning shows no value: " << tuneText;
         ASSERT_TRUE (p->clickOn ("AutoListen"));
@@ -788,58 +842,156 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
                                      return differingShare (monoShown, p->screenshot ("stereo-waiting"), waveform()) > 0.05f;
                                  }, 8000))
             << "the Right arrow did not bring the selected file's waveform";
-        s.calmShot ("preview-right-arrow-stereo");
+        const auto stereoShown = s.calmShot ("preview-right-arrow-stereo");
+
+        // A press on another row's icon previews that row and leaves the selection and the
+        // keys with the highlighted row: Right previews the highlighted one again.
+        p->click (rowNamed (samples.monoWav.getFileName()).icon.getCentre());
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&)
+                                 {
+                                     p->getInput().moveTo ({ 1910, 1070 });
+                                     return differingShare (monoShown, p->screenshot ("mono-icon-waiting"), waveform()) < 0.02f;
+                                 }, 8000))
+            << "a press on the mono row's icon did not bring its waveform";
+        EXPECT_TRUE (isSelected (p->report(), rowNamed (samples.stereoWav.getFileName())) && numSelected (p->lastReport) == 1)
+            << "a press on a row's icon changed the selection";
+        s.calmShot ("preview-icon-mono");
+        p->getInput().moveTo (rowNamed (samples.stereoWav.getFileName()).name.getCentre());
+        p->typeKey (XK_Right);
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&)
+                                 {
+                                     p->getInput().moveTo ({ 1910, 1070 });
+                                     return differingShare (stereoShown, p->screenshot ("stereo-again-waiting"), waveform()) < 0.02f;
+                                 }, 8000))
+            << "after a press on the mono row's icon the Right arrow did not preview the highlighted stereo row (the focus is on "
+            << p->report().focused() << ")";
+        s.calmShot ("preview-right-arrow-highlighted");
     }
 
     // On the waveform a left click plays from the start, a right click from the clicked
     // point: the play line stands there.
     {
+        // The pad (twelve seconds) is previewed by its icon first, whatever the last step left.
+        const auto heard = p->audioCounts();
+        p->click (rowNamed (samples.stereoWav.getFileName()).icon.getCentre());
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return stateOf (now, "Play") == "on" && p->audioCounts().sounding > heard.sounding; }, 8000))
+            << "the pad's icon previews nothing";
+
         const auto waveform = p->current ("WaveView").bounds;
         ASSERT_FALSE (waveform.isEmpty());
         const juce::Point<int> threeQuarters (waveform.getX() + waveform.getWidth() * 3 / 4, waveform.getCentreY());
 
+        // Where the play line stands once it shows (the pad lasts twelve seconds: the line
+        // moves a twelfth of the width a second).
+        const auto playLineShown = [&] (const juce::String& shot, std::function<bool (float)> where)
+        {
+            float at = -1.0f;
+            p->waitFor ([&] (const ComponentReport& now)
+                        {
+                            if (stateOf (now, "Play") != "on")
+                                return false;
+
+                            at = playLineAt (s.shot (shot), waveform);
+                            return at >= 0.0f && where (at);
+                        }, 8000);
+            return at;
+        };
+
         p->click (threeQuarters, 3);
-        p->settle (150);
-        const auto fromPoint = playLineAt (s.shot ("waveform-right-click"), waveform);
-        EXPECT_GT (fromPoint, 0.7f) << "a right click at three quarters plays from " << fromPoint;
-        EXPECT_EQ (stateOf (p->report(), "Play"), "on");
+        const auto fromPoint = playLineShown ("waveform-right-click", [] (float at) { return at > 0.7f; });
+        EXPECT_GT (fromPoint, 0.7f) << "a right click at three quarters plays from " << fromPoint
+                                    << " (Play reads " << stateOf (p->lastReport, "Play") << ")";
 
         p->click (threeQuarters, 1);
-        p->settle (150);
-        const auto fromStart = playLineAt (s.shot ("waveform-left-click"), waveform);
+        const auto fromStart = playLineShown ("waveform-left-click", [] (float at) { return at < 0.4f; });
         EXPECT_GE (fromStart, 0.0f) << "a left click shows no play line";
         EXPECT_LT (fromStart, 0.4f) << "a left click plays from " << fromStart << ", not from the start";
+
+        // A drag on the waveform takes the file along and ends the preview as it begins: the
+        // output falls silent while the button is still held.
+        ASSERT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return stateOf (now, "Play") == "on" && p->audioCounts().silentInARow == 0; }, 8000))
+            << "the preview does not sound before the drag";
+        const auto from = waveform.getCentre();
+        input.moveTo (from);
+        p->settle (100);
+        input.press (1);
+        p->settle (100);
+
+        for (int i = 1; i <= 10; ++i)
+        {
+            input.moveTo (from + juce::Point<int> (0, -8 * i));
+            p->settle (20);
+        }
+
+        EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return p->audioCounts().silentInARow >= 10; }, 5000))
+            << "the preview sounds on while its file is dragged: " << p->audioCounts().silentInARow << " silent blocks in a row";
+        s.shot ("waveform-dragged");
+        input.release (1);
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return stateOf (now, "Play") == "off"; }, 8000))
+            << "Play reads " << stateOf (p->lastReport, "Play") << " after the drag";
+        s.calmShot ("waveform-drag-dropped");
     }
 
-    // Rename a row: a double click on its name, a new name, Return; Ctrl+Z and the undo
-    // button each take a rename back.
+    // Rename a row: a double click on its name opens its editor with the keyboard focus, the
+    // typed name lands there and Return stores it, after which the row holds the focus again;
+    // Ctrl+Z and the undo button each take a rename back. The first double click is a mouse's
+    // (presses 150 ms apart, each held 80 ms) on a row that is not selected, with automatic
+    // listening on, so that each press previews the row; the second is a touchpad's two taps
+    // (each press and its release at once) on the selected row, with automatic listening off:
+    // every press changes the result set, and its message comes after the release.
     {
         rows = resultRows (p->report());
-        const auto old = rows[0].text;
+        int target = -1;
+
+        for (int i = 0; i < rows.size() && target < 0; ++i)
+            if (! isSelected (p->report(), rows[i]))
+                target = i;
+
+        ASSERT_GE (target, 0) << "every row is selected";
+        const auto old = rows[target].text;
         const auto newName = juce::String ("renamed one");
-        auto rename = [&]
+        auto rename = [&] (int pressGapMs, int holdMs)
         {
-            p->click (resultRows (p->report())[0].name.getCentre(), 1, 2);
-            EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.insideOfKind ("ResultItem", "texteditor") != nullptr; }, 8000))
-                << "no name editor on the row";
+            const auto row = resultRows (p->report())[target];
+            p->doubleClick (row.name.getCentre(), pressGapMs, holdMs);
+            EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return editorIn (now, row.bounds) != nullptr && now.focused() == "name"; }, 8000))
+                << "no name editor holding the focus on the row (" << pressGapMs << " ms apart, held " << holdMs
+                << " ms); the focus is on " << p->lastReport.focused();
             p->typeKey (XK_a, true);
             p->typeText (newName);
+            EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { auto* e = editorIn (now, row.bounds); return e != nullptr && e->text == newName; }, 8000))
+                << "the typed name is not in the row's editor; the focus is on " << p->lastReport.focused();
             p->typeKey (XK_Return);
-            return p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (newName); }, 15000);
+            return p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (newName) && editorIn (now, row.bounds) == nullptr; }, 15000);
         };
         auto nameInLibrary = [&] (const juce::String& name) { return queryInt (library, "SELECT count(*) FROM data WHERE name = '" + name + "'"); };
+        auto setListening = [&] (const juce::String& state)
+        {
+            if (textOf (p->report(), "AutoListen") != state)
+                EXPECT_TRUE (p->clickOn ("AutoListen"));
 
-        ASSERT_TRUE (rename()) << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+            EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return textOf (now, "AutoListen") == state; }, 8000))
+                << "automatic listening reads " << textOf (p->lastReport, "AutoListen");
+        };
+
+        setListening ("on");
+        ASSERT_TRUE (rename (150, 80)) << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         EXPECT_EQ (nameInLibrary (newName), 1);
+        EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return now.focused() == "ResultItem"; }, 8000))
+            << "after the rename the focus is on " << p->lastReport.focused();
         s.calmShot ("renamed");
-        p->getInput().moveTo (resultRows (p->report())[0].name.getCentre());
+        p->getInput().moveTo (resultRows (p->report())[target].name.getCentre());
         p->typeKey (XK_z, true);
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 15000))
             << "Ctrl+Z: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         EXPECT_EQ (nameInLibrary (old), 1);
 
-        ASSERT_TRUE (rename());
-        p->settle (300);
+        setListening ("off");
+        ASSERT_EQ (resultRows (p->report())[target].text, old) << "the row moved";
+        ASSERT_TRUE (isSelected (p->report(), resultRows (p->report())[target]));
+        ASSERT_TRUE (rename (120, 0)) << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "UndoButton").contains ("rename"); }, 8000))
+            << textOf (p->lastReport, "UndoButton");
         ASSERT_TRUE (p->clickOn ("UndoButton"));
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return namesOf (resultRows (now)).contains (old); }, 15000))
             << "undo button: " << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
@@ -855,7 +1007,8 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
             << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
         EXPECT_EQ (queryInt (library, "SELECT count(*) FROM data WHERE deleted = 0"), numAudio - 1);
         s.calmShot ("deleted");
-        p->settle (300);
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "UndoButton").contains ("delete"); }, 8000))
+            << textOf (p->lastReport, "UndoButton");
         ASSERT_TRUE (p->clickOn ("UndoButton"));
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return resultCount (now) == numAudio && namesOf (resultRows (now)).contains (gone); }, 15000))
             << namesOf (resultRows (p->lastReport)).joinIntoString ("|");
@@ -869,15 +1022,9 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         {
             const auto cell = tagNamed (p->report(), from);
             EXPECT_FALSE (cell.name.isEmpty()) << "no tag " << from;
-            p->click (cell.name.getCentre(), 1, 2);
-            EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now)
-                                     {
-                                         for (auto& c : now.all())
-                                             if (c.kind == "texteditor" && cell.bounds.contains (c.bounds.getCentre()))
-                                                 return true;
-                                         return false;
-                                     }, 8000))
-                << "no name editor on the tag";
+            p->doubleClick (cell.name.getCentre());
+            EXPECT_TRUE (p->waitFor ([&] (const ComponentReport& now) { return editorIn (now, cell.bounds) != nullptr && now.focused() == "name"; }, 8000))
+                << "no name editor holding the focus on the tag; the focus is on " << p->lastReport.focused();
             p->typeKey (XK_a, true);
             p->typeText (to);
             p->typeKey (XK_Return);
@@ -898,7 +1045,8 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
         EXPECT_TRUE (p->waitFor ([&] (const ComponentReport&) { return tagsNamed ("Snare") == 1 && tagsNamed ("Clap") == 0; }, 8000));
 
         ASSERT_TRUE (renameTag ("Snare", "Clap"));
-        p->settle (300);
+        ASSERT_TRUE (p->waitFor ([] (const ComponentReport& now) { return textOf (now, "UndoButton").contains ("rename"); }, 8000))
+            << textOf (p->lastReport, "UndoButton");
         ASSERT_TRUE (p->clickOn ("UndoButton"));
         EXPECT_TRUE (p->waitFor ([] (const ComponentReport& now) { return ! tagNamed (now, "Snare").name.isEmpty(); }, 15000))
             << "the undo button left the tag renamed";
@@ -907,7 +1055,6 @@ TEST (StandaloneSession, AUserAddsTagsSearchesAndEditsTheirLibrary)
 
         // The double clicks also made the tag a search term (a click on a tag searches by
         // it); a Ctrl-click takes it out again.
-        p->settle (300);
         p->getInput().setKeyHeld (XK_Control_L, true);
         p->click (tagNamed (p->report(), "Snare").name.getCentre());
         p->getInput().setKeyHeld (XK_Control_L, false);

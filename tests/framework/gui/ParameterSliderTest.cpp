@@ -472,6 +472,22 @@ TEST_F (SliderFixture, ClickToPositionJumpsWithoutRecordingAndTheDragAfterIsReco
     EXPECT_FALSE (host.history.canUndo());
 }
 
+TEST_F (SliderFixture, ClickToPositionGivesTheEndsThemselvesNearEachEnd)
+{
+    slider.setClickToPosition();
+
+    // The slider is 200 x 20: the outermost 5 pixels of each end give the end.
+    struct Case { float x; double value; };
+
+    for (auto c : { Case { 0.0f, 0.0 }, Case { 2.0f, 0.0 }, Case { 4.9f, 0.0 }, Case { 6.0f, 3.0 },
+                    Case { 100.0f, 50.0 }, Case { 194.0f, 97.0 }, Case { 195.5f, 100.0 }, Case { 199.0f, 100.0 } })
+    {
+        Gesture click (slider, { c.x, 10 });
+        EXPECT_DOUBLE_EQ (level.getValue(), c.value) << c.x;
+        click.release();
+    }
+}
+
 TEST_F (SliderFixture, RightClickOpensTheMenuThroughTheDialogServiceAndAPlainClickNothing)
 {
     testing_support::ScriptedDialogs dialogs;

@@ -153,14 +153,15 @@ TEST (FrameWindow, TheProgramWindowShowsTheEditorTakesKeysOpensTheSettingsAndRes
 
     // The power switch veils the tag browser; the switch under the veil still answers and
     // takes the veil away again.
-    testing_support::pumpMessages (200);
+    // The pictures are taken once the screen shows the state (the settings page gone, the
+    // veil drawn): a loaded machine paints later.
     const auto browserArea = gui->getContent()->getScreenBounds();
-    const auto lit = input.captureScreen();
+    juce::Image lit, veiled;
+    testing_support::pumpUntil ([&] { lit = input.captureScreen(); return countBrighter (lit, browserArea, 0.6f) > 500; }, 10000);
     auto& power = toolbar->getPowerSlider();
     click (input, power.getScreenBounds().getCentre());
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return frame->isBypassed(); }, 3000));
-    testing_support::pumpMessages (200);
-    const auto veiled = input.captureScreen();
+    testing_support::pumpUntil ([&] { veiled = input.captureScreen(); return countBrighter (veiled, browserArea, 0.45f) == 0; }, 10000);
     savePng (veiled, "frame-window-power-off.png");
     // The veil is the editor's own dark ground at 75 %: the ground stays, every text and
     // icon of the browser sinks to a dim grey.
@@ -171,8 +172,10 @@ TEST (FrameWindow, TheProgramWindowShowsTheEditorTakesKeysOpensTheSettingsAndRes
 
     click (input, power.getScreenBounds().getCentre());
     ASSERT_TRUE (testing_support::pumpUntil ([&] { return ! frame->isBypassed(); }, 3000)) << "the veiled switch answers";
-    testing_support::pumpMessages (200);
-    EXPECT_EQ (countBrighter (input.captureScreen(), browserArea, 0.6f), countBrighter (lit, browserArea, 0.6f));
+    juce::Image litAgain;
+    testing_support::pumpUntil ([&] { litAgain = input.captureScreen();
+                                      return countBrighter (litAgain, browserArea, 0.6f) == countBrighter (lit, browserArea, 0.6f); }, 10000);
+    EXPECT_EQ (countBrighter (litAgain, browserArea, 0.6f), countBrighter (lit, browserArea, 0.6f));
 
     // The resize border: dragging the lower right corner makes the editor, the window and the
     // stored size larger.

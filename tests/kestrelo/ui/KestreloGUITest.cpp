@@ -103,8 +103,8 @@ TEST (TagBrowser, RowsAndControlsTakeTheirPlacesAtBothWidths)
 {
     struct Case { int width; juce::Rectangle<int> box, clear, filter, unrated, random; };
 
-    for (const auto& c : { Case { 600, { 24, 0, 228, 24 }, { 252, 0, 24, 24 }, { 252, 0, 300, 24 }, { 552, 0, 24, 24 }, { 576, 0, 24, 24 } },
-                           Case { 384, { 24, 0, 120, 24 }, { 144, 0, 24, 24 }, { 144, 0, 192, 24 }, { 336, 0, 24, 24 }, { 360, 0, 24, 24 } } })
+    for (const auto& c : { Case { 600, { 24, 0, 228, 24 }, { 252, 0, 24, 24 }, { 276, 0, 276, 24 }, { 552, 0, 24, 24 }, { 576, 0, 24, 24 } },
+                           Case { 384, { 24, 0, 120, 24 }, { 144, 0, 24, 24 }, { 168, 0, 168, 24 }, { 336, 0, 24, 24 }, { 360, 0, 24, 24 } } })
     {
         Editor e (c.width, 808);
         auto& gui = *e.gui;
@@ -125,9 +125,9 @@ TEST (TagBrowser, RowsAndControlsTakeTheirPlacesAtBothWidths)
         EXPECT_EQ (search.getTypeFilterBar().getBounds(), juce::Rectangle<int> (0, 24, w, 48));
         EXPECT_EQ (search.getTagGrid().getBounds(), juce::Rectangle<int> (0, 72, w, 360));
 
-        // The clear button lies over the start of the filter, in front of it.
-        EXPECT_GT (search.getIndexOfChildComponent (&search.getClearButton()),
-                   search.getIndexOfChildComponent (&search.getQualityFilter()));
+        // The filter starts beside the clear button: none of it (its zero end least of all)
+        // lies under the button.
+        EXPECT_FALSE (search.getClearButton().getBounds().intersects (search.getQualityFilter().getBounds())) << w;
 
         auto& result = gui.getResultArea();
         EXPECT_EQ (result.getPreviewButton().getBounds(), juce::Rectangle<int> (0, 0, 24, 24));
