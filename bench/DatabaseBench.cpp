@@ -18,6 +18,7 @@
 #include "SQLiteConnection.h"
 #include "SearchQuery.h"
 #include "BenchLibrary.h"
+#include "BenchTiming.h"
 
 namespace
 {
@@ -29,15 +30,7 @@ namespace
         return juce::Time::getMillisecondCounterHiRes();
     }
 
-    double median (std::vector<double> values)
-    {
-        if (values.empty())
-            return 0.0;
-
-        std::sort (values.begin(), values.end());
-        const auto n = values.size();
-        return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-    }
+    using bench::median;
 
     juce::File getBenchFolder()
     {

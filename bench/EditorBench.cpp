@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include <ctime>
+#include "BenchTiming.h"
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -299,15 +300,7 @@ namespace
         return *s;
     }
 
-    double median (std::vector<double> values)
-    {
-        if (values.empty())
-            return 0.0;
-
-        std::sort (values.begin(), values.end());
-        const auto n = values.size();
-        return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-    }
+    using bench::median;
 
     enum class Change { key, tagClick, typeSwitch };
 

@@ -4,7 +4,7 @@
 // - time to the last row of a search, against SQLite alone stepping every row of the same
 //   statement with the same values in the same run, on a connection and a prepared statement
 //   it keeps as the result set does (limit 1.2 x at 100,000 files and more, 1.5 x below;
-//   medians of nine, the two taken in turns);
+//   medians of nine, the two taken in turns, each first in every other turn);
 // - the tag counts at 100,000 files, without and with tags selected, against SQLite's best
 //   form of the same count: the count query they replace, or one plain GROUP BY over the
 //   tag index (limit 50 ms each, and never slower than the faster of the two);
@@ -29,6 +29,7 @@
 #include "SQLiteConnection.h"
 #include "TagCounter.h"
 #include "BenchLibrary.h"
+#include "BenchTiming.h"
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
@@ -40,15 +41,7 @@ namespace
         return juce::Time::getMillisecondCounterHiRes();
     }
 
-    double median (std::vector<double> values)
-    {
-        if (values.empty())
-            return 0.0;
-
-        std::sort (values.begin(), values.end());
-        const auto n = values.size();
-        return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-    }
+    using bench::median;
 
     void pump (int ms)
     {
@@ -256,19 +249,35 @@ namespace
         sameFiles = filesFound == results.getNumRows();
         pump (5);
 
+        int turn = 0;
+
         for (auto _ : state)
         {
+            // Each goes first in every other turn, so that neither always meets the caches
+            // the other has just warmed.
+            auto runSqlite = [&]
+            {
+                const auto cpuStart = threadCpuMs();
+                sqliteTimes.push_back (sqlite.run (path, results.getQuery(), rows));
+                sqliteCpuTimes.push_back (threadCpuMs() - cpuStart);
+            };
+
+            const bool sqliteFirst = (turn++ & 1) != 0;
+
+            if (sqliteFirst)
+                runSqlite();
+
             const int before = results.getNumCompletedSearches();
             const auto start = nowMs();
             results.startSearch();
             results.waitForSearch();
             const auto searchMs = results.getLastRowTime() - start;
             complete = complete && results.getNumCompletedSearches() == before + 1;
-
             searchCpuTimes.push_back (results.getLastSearchCpuMs());
-            const auto cpuStart = threadCpuMs();
-            sqliteTimes.push_back (sqlite.run (path, results.getQuery(), rows));
-            sqliteCpuTimes.push_back (threadCpuMs() - cpuStart);
+
+            if (! sqliteFirst)
+                runSqlite();
+
             searchTimes.push_back (searchMs);
             state.SetIterationTime (searchMs / 1000.0);
             pump (5);   // frees the rows of the previous search

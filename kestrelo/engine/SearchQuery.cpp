@@ -62,8 +62,38 @@ SearchQuery buildTagFilterQuery (const juce::Array<int>& tagIds, const SearchCla
     return { buildFilterQueryText (tagIds, clause, true), clause.values };
 }
 
+/** Random order shuffles the files, not their rows: each file comes once at a place of its
+    own, with all its tags together. (Shuffling the rows would bring a file with five tags to
+    the front five times as often as a file without tags, and would scatter every file's tags
+    over the whole search.) The inner query draws one number per file, in the order of the
+    files, whose limit (none) keeps SQLite from merging it into the join and so drawing a
+    number per row; the join reads the tags in the order of the files, and the rows are then
+    sorted by their file's number. */
+static SearchQuery buildRandomSearchQuery (const juce::Array<int>& tagIds, const SearchClause& clause)
+{
+    if (tagIds.isEmpty())
+        return { "SELECT f.id AS file,tags_files.tag AS tag,f.quality AS quality,f.type AS type"
+                 " FROM (SELECT id,quality,type,random() AS draw FROM data WHERE 1=1 " + clause.conditions + " ORDER BY id LIMIT -1) AS f"
+                 " LEFT JOIN tags_files ON tags_files.file = f.id ORDER BY f.draw",
+                 clause.values };
+
+    juce::String inner ("SELECT first.file AS file,data.quality AS quality,data.type AS type,random() AS draw"
+                        " FROM tags_files AS first JOIN data ON data.id = first.file WHERE first.tag = ");
+    inner << tagIds.getFirst();
+
+    for (int i = 1; i < tagIds.size(); ++i)
+        inner << " AND EXISTS (SELECT 1 FROM tags_files WHERE file = first.file AND tag = " << tagIds.getUnchecked (i) << ")";
+
+    return { "SELECT f.file AS file,tf.tag AS tag,f.quality AS quality,f.type AS type FROM ("
+               + inner + clause.conditions + " LIMIT -1) AS f CROSS JOIN tags_files AS tf ON tf.file = f.file ORDER BY f.draw",
+             clause.values };
+}
+
 SearchQuery buildSearchQuery (const juce::Array<int>& tagIds, const SearchClause& clause)
 {
+    if (clause.order == SearchOrder::random)
+        return buildRandomSearchQuery (tagIds, clause);
+
     if (tagIds.isEmpty())
         return buildTagFilterQuery (tagIds, clause);
 

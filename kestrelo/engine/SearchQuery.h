@@ -59,7 +59,8 @@ SearchQuery buildTagFilterQuery (const juce::Array<int>& tagIds, const SearchCla
     the same order. With tag ids the files are found through the tag index from the first id
     (callers put the tag the fewest files carry first), each checked for the other ids in the
     index on file and tag; newest first, the rows then come in the index's order, so the
-    first of them arrive at once instead of after every row has been sorted. */
+    first of them arrive at once instead of after every row has been sorted. In random order
+    the files are shuffled, each with its rows together. */
 SearchQuery buildSearchQuery (const juce::Array<int>& tagIds, const SearchClause& clause);
 
 /** The number of files per tag of buildTagFilterQuery (tag ids, clause); files without tags

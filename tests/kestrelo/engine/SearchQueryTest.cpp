@@ -204,16 +204,14 @@ TEST (ResultSet, RandomOrderWithAndWithoutTags)
     auto found = lib.ids();
     found.sort();
     EXPECT_EQ (found, juce::Array<int> ({ 1, 2, 3, 4, 5, 7 }));
-    EXPECT_TRUE (lib.model->getResults().getQuery().text.endsWith (" ORDER BY random()"));
+    EXPECT_TRUE (lib.model->getResults().getQuery().text.contains ("random()"));
 
     lib.selectTags ({ 4 });
     lib.search();
     found = lib.ids();
     found.sort();
     EXPECT_EQ (found, juce::Array<int> ({ 2, 4 }));
-    const auto text = lib.model->getResults().getQuery().text;
-    EXPECT_TRUE (text.endsWith (" ORDER BY random()"));
-    EXPECT_EQ (text.indexOf ("ORDER BY"), text.lastIndexOf ("ORDER BY"));
+    EXPECT_TRUE (lib.model->getResults().getQuery().text.contains ("random()"));
 }
 
 TEST (ResultSet, FilterChangesRestartTheSearch)
@@ -657,9 +655,11 @@ namespace
         {
             query.bindTo (statement);
 
+            // An unset quality sorts below every value, as in SQLite.
             while (sqlite3_step (statement) == SQLITE_ROW)
                 rows.push_back ({ sqlite3_column_int (statement, 0), sqlite3_column_int (statement, 1),
-                                  sqlite3_column_double (statement, 2),
+                                  sqlite3_column_type (statement, 2) == SQLITE_NULL ? -std::numeric_limits<double>::infinity()
+                                                                                   : sqlite3_column_double (statement, 2),
                                   juce::String::fromUTF8 ((const char*) sqlite3_column_text (statement, 3)) });
         }
 
@@ -701,7 +701,7 @@ TEST (SearchClause, TheSearchQueryGivesTheRowsOfTheTagQueryInItsOrder)
 
     ASSERT_TRUE (database_test::exec (lib.file, sql));
 
-    const juce::Array<int> tagSets[] = { { 1 }, { 2, 5 }, { 4, 1, 3 }, { 6 } };
+    const juce::Array<int> tagSets[] = { {}, { 1 }, { 2, 5 }, { 4, 1, 3 }, { 6 } };
     const SearchOrder orders[] = { SearchOrder::newestFirst, SearchOrder::bestFirst, SearchOrder::random };
     const char* conditions[] = { " AND deleted = 0 ", " AND deleted = 0  AND type IN('WAV file')",
                                  " AND deleted = 0  AND name LIKE ? ESCAPE '\\'", " AND deleted = 0  AND (  quality >=0.5 OR quality <= 0 OR quality IS NULL )" };
@@ -727,6 +727,23 @@ TEST (SearchClause, TheSearchQueryGivesTheRowsOfTheTagQueryInItsOrder)
                 if (order == SearchOrder::bestFirst)
                     for (size_t i = 1; i < searched.size(); ++i)
                         ASSERT_GE (searched[i - 1].quality, searched[i].quality);
+
+                // In random order the files are shuffled, each with its rows together.
+                if (order == SearchOrder::random)
+                {
+                    const auto files = fileOrder (searched);
+                    size_t rowsOfFiles = 0;
+
+                    for (size_t i = 0; i < searched.size(); ++i)
+                        if (i == 0 || searched[i].file != searched[i - 1].file)
+                            ++rowsOfFiles;
+
+                    EXPECT_EQ (rowsOfFiles, files.size());
+
+                    if (files.size() > 20)
+                        EXPECT_FALSE (std::is_sorted (files.begin(), files.end())
+                                       || std::is_sorted (files.rbegin(), files.rend()));
+                }
 
                 std::sort (nested.begin(), nested.end());
                 std::sort (searched.begin(), searched.end());
