@@ -4,7 +4,7 @@
 // - time to the last row of a search, against SQLite alone stepping every row of the same
 //   statement with the same values in the same run, on a connection and a prepared statement
 //   it keeps as the result set does (limit 1.2 x at 100,000 files and more, 1.5 x below;
-//   medians of nine, the two taken in turns, each first in every other turn);
+//   medians of fifteen, the two taken in turns, each first in every other turn);
 // - the tag counts at 100,000 files, without and with tags selected, against SQLite's best
 //   form of the same count: the count query they replace, or one plain GROUP BY over the
 //   tag index (limit 50 ms each, and never slower than the faster of the two);
@@ -671,7 +671,7 @@ namespace
 
 #define KESTRELO_SEARCH_BENCH(name, filter) \
     BENCHMARK_CAPTURE (searchAgainstSqlite, name, filter)->Arg (1000)->Arg (10000)->Arg (100000)->Arg (250000) \
-        ->UseManualTime()->Iterations (9)->Unit (benchmark::kMillisecond);
+        ->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
 
 KESTRELO_SEARCH_BENCH (noFilter, Filter::none)
 KESTRELO_SEARCH_BENCH (nameFilter, Filter::name)

@@ -826,15 +826,22 @@ void Results::run()
         batch.reserve (batchSize);
         auto batchStart = juce::Time::getMillisecondCounter();
 
+        // The rows of one file come one after the other and share its quality and type: only
+        // a row of another file than the row before needs them read.
+        FoundRow previous { 0, 0, 0.0, -1 };
+
         while (! threadShouldExit() && (rc = sqlite3_step (statement)) == SQLITE_ROW)
         {
-            const auto* typeBytes = (const char*) sqlite3_column_text (statement, 3);
-            const int typeLength = sqlite3_column_bytes (statement, 3);
+            const int id = sqlite3_column_int (statement, 0);
 
-            batch.push_back ({ sqlite3_column_int (statement, 0),
-                               sqlite3_column_int (statement, 1),
-                               sqlite3_column_double (statement, 2),
-                               typeTexts.indexOf (typeBytes, typeLength) });
+            if (id != previous.id || previous.type < 0)
+            {
+                const auto* typeBytes = (const char*) sqlite3_column_text (statement, 3);
+                const int typeLength = sqlite3_column_bytes (statement, 3);
+                previous = { id, 0, sqlite3_column_double (statement, 2), typeTexts.indexOf (typeBytes, typeLength) };
+            }
+
+            batch.push_back ({ id, sqlite3_column_int (statement, 1), previous.quality, previous.type });
 
             if (batch.size() >= batchSize
                  || ((batch.size() & 15) == 0 && juce::Time::getMillisecondCounter() - batchStart > maxBatchAgeMs))

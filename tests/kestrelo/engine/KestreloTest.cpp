@@ -176,6 +176,10 @@ namespace
 
 TEST (KestreloModel, TheAddTagPromptIsAQuestionWithAHintAndOkOnReturnOrSpace)
 {
+    // An alert window lays itself out on a screen: without one there is nothing to look at.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+
     const auto prompt = Kestrelo::createAddTagPrompt();
     auto window = DialogService::createPromptWindow (prompt, nullptr);
 
