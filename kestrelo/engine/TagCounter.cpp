@@ -80,18 +80,18 @@ namespace
     {
         static constexpr int arrayLimit = 1 << 16;
 
-        void add (int tag)
+        void add (int tag, int numFiles = 1)
         {
             if (tag >= 0 && tag < arrayLimit)
             {
                 if ((size_t) tag >= small.size())
                     small.resize ((size_t) tag * 2 + 1, 0);
 
-                ++small[(size_t) tag];
+                small[(size_t) tag] += numFiles;
             }
             else
             {
-                ++large[tag];
+                large[tag] += numFiles;
             }
         }
 
@@ -144,8 +144,7 @@ namespace
         bool ok = false;
     };
 
-    void countRange (sqlite3* db, const SearchClause& clause, const juce::Array<int>& sortedIds,
-                     juce::int64 low, juce::int64 high, RangeCount& result)
+    void countRange (sqlite3* db, const SearchClause& clause, juce::int64 low, juce::int64 high, RangeCount& result)
     {
         // One read transaction, so both statements see the same library.
         sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
@@ -203,10 +202,6 @@ namespace
 
             ++result.taggedFiles;
 
-            for (auto id : sortedIds)
-                if (! fileTags.contains (id))
-                    return;
-
             for (auto tag : fileTags)
                 result.perTag.add (tag);
         };
@@ -250,31 +245,107 @@ namespace
     }
 }
 
-bool TagCounter::countWithTagIndex (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
-                                    juce::HashMap<int, int>& counts)
+namespace
 {
-    if (db == nullptr || tagIds.isEmpty())
-        return false;
+    /** The count statement of the files that carry every one of the tag ids (the first one
+        found through the tag index, the others looked up per file), for the files with ids
+        in [?1, ?2), the clause's values bound from ?3. */
+    juce::String getTagIndexCountText (const juce::Array<int>& ids, const SearchClause& clause)
+    {
+        juce::String text ("SELECT tf.tag,count(*) FROM tags_files AS first"
+                           " JOIN data ON data.id = first.file"
+                           " JOIN tags_files AS tf ON tf.file = first.file"
+                           " WHERE first.tag = " + juce::String (ids.getFirst())
+                           + " AND first.file >= ?1 AND first.file < ?2");
 
-    // The files are found from the first tag (the caller puts the rarest first); the others
-    // are looked up per file in the index on file and tag.
-    juce::Array<int> ids;
+        for (int i = 1; i < ids.size(); ++i)
+            text << " AND EXISTS (SELECT 1 FROM tags_files WHERE file = first.file AND tag = "
+                 << ids.getUnchecked (i) << ")";
 
-    for (auto id : tagIds)
-        ids.addIfNotAlreadyThere (id);
+        return text + clause.conditions + " GROUP BY tf.tag";
+    }
 
-    juce::String text ("SELECT tf.tag,count(*) FROM tags_files AS first"
-                       " JOIN data ON data.id = first.file"
-                       " JOIN tags_files AS tf ON tf.file = first.file"
-                       " WHERE first.tag = " + juce::String (ids.getFirst()));
+    /** The (tag, count) rows of the tag index count for the files with ids in [low, high). */
+    void countTagIndexRange (sqlite3* db, const juce::String& text, const SearchClause& clause,
+                             juce::int64 low, juce::int64 high, RangeCount& result)
+    {
+        Statement statement (db, text);
 
-    for (int i = 1; i < ids.size(); ++i)
-        text << " AND EXISTS (SELECT 1 FROM tags_files WHERE file = first.file AND tag = "
-             << ids.getUnchecked (i) << ")";
+        if (! statement.ok)
+            return;
 
-    text << clause.conditions << " GROUP BY tf.tag";
+        sqlite3_bind_int64 (statement.handle, 1, low);
+        sqlite3_bind_int64 (statement.handle, 2, high);
+        SearchQuery { {}, clause.values }.bindTo (statement.handle, 3);
+        int rc;
 
-    return readCounts (db, { text, clause.values }, counts);
+        while ((rc = sqlite3_step (statement.handle)) == SQLITE_ROW)
+            result.perTag.add (sqlite3_column_int (statement.handle, 0), sqlite3_column_int (statement.handle, 1));
+
+        result.ok = rc == SQLITE_DONE;
+    }
+
+    /** Counts the library's file id range in parts: each part but the first on a helper
+        thread with a connection of its own, the first on this thread and connection. On a
+        small library (threshold ids per part) there is one part. False when a part failed;
+        an empty library counts nothing. */
+    template <typename CountPart>
+    bool countInParts (sqlite3* db, int threshold, RangeCount& total, CountPart&& countPart)
+    {
+        juce::int64 low = 0, high = -1;
+
+        if (! getFileRange (db, low, high))
+            return true;
+
+        const auto end = high + 1;
+        const auto span = end - low;
+        const int numParts = (int) juce::jlimit ((juce::int64) 1, (juce::int64) TagCounter::maxThreads,
+                                                 threshold > 0 ? span / threshold + 1 : 1);
+        std::vector<RangeCount> parts ((size_t) numParts);
+
+        auto partStart = [&] (int part) { return low + span * part / numParts; };
+
+        const juce::String path (sqlite3_db_filename (db, "main"));
+        std::vector<std::thread> helpers;
+
+        for (int part = 1; part < numParts; ++part)
+            helpers.emplace_back ([&, part]
+            {
+                if (auto* own = openOwnConnection (path))
+                {
+                    countPart (own, partStart (part), partStart (part + 1), parts[(size_t) part]);
+                    sqlite3_close (own);
+                }
+            });
+
+        countPart (db, partStart (0), partStart (1), parts[0]);
+
+        for (auto& helper : helpers)
+            helper.join();
+
+        for (auto& part : parts)
+        {
+            if (! part.ok)
+                return false;
+
+            total.perTag.addAll (part.perTag);
+            total.numMatching += part.numMatching;
+            total.taggedFiles += part.taggedFiles;
+        }
+
+        return true;
+    }
+
+    /** Ids in the order given, each once. */
+    juce::Array<int> withoutRepeats (const juce::Array<int>& tagIds)
+    {
+        juce::Array<int> ids;
+
+        for (auto id : tagIds)
+            ids.addIfNotAlreadyThere (id);
+
+        return ids;
+    }
 }
 
 bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
@@ -283,13 +354,29 @@ bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const Searc
     if (db == nullptr)
         return false;
 
+    RangeCount total;
+
     if (! tagIds.isEmpty())
-        return countWithTagIndex (db, tagIds, clause, counts);
+    {
+        // Through the tag index, the files of the first tag in parts of the id range.
+        const auto text = getTagIndexCountText (withoutRepeats (tagIds), clause);
 
-    juce::Array<int> sortedIds (tagIds);
-    sortedIds.sort();
+        {
+            Statement probe (db, text);
 
-    juce::int64 low = 0, high = -1;
+            if (! probe.ok)
+                return false;
+        }
+
+        if (! countInParts (db, threshold, total, [&] (sqlite3* own, juce::int64 low, juce::int64 high, RangeCount& part)
+                            {
+                                countTagIndexRange (own, text, clause, low, high, part);
+                            }))
+            return false;
+
+        total.perTag.copyInto (counts, 0);
+        return true;
+    }
 
     {
         // The statement must compile (a missing table or a bad condition fails the count).
@@ -299,55 +386,14 @@ bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const Searc
             return false;
     }
 
-    std::vector<RangeCount> parts;
+    if (! countInParts (db, threshold, total, [&] (sqlite3* own, juce::int64 low, juce::int64 high, RangeCount& part)
+                        {
+                            countRange (own, clause, low, high, part);
+                        }))
+        return false;
 
-    if (getFileRange (db, low, high))
-    {
-        const auto end = high + 1;
-        const auto span = end - low;
-        const int numParts = (int) juce::jlimit ((juce::int64) 1, (juce::int64) maxThreads,
-                                                 threshold > 0 ? span / threshold + 1 : 1);
-        parts.resize ((size_t) numParts);
-
-        auto partStart = [&] (int part) { return low + span * part / numParts; };
-
-        // A large library: each part of the file ids but the first is counted on a helper
-        // thread with a connection of its own, while this thread counts the first.
-        const juce::String path (sqlite3_db_filename (db, "main"));
-        std::vector<std::thread> helpers;
-
-        for (int part = 1; part < numParts; ++part)
-            helpers.emplace_back ([&, part]
-            {
-                if (auto* own = openOwnConnection (path))
-                {
-                    countRange (own, clause, sortedIds, partStart (part), partStart (part + 1), parts[(size_t) part]);
-                    sqlite3_close (own);
-                }
-            });
-
-        countRange (db, clause, sortedIds, partStart (0), partStart (1), parts[0]);
-
-        for (auto& helper : helpers)
-            helper.join();
-    }
-
-    PerTag perTag;
-    int numMatching = 0, taggedFiles = 0;
-
-    for (auto& part : parts)
-    {
-        if (! part.ok)
-            return false;
-
-        perTag.addAll (part.perTag);
-        numMatching += part.numMatching;
-        taggedFiles += part.taggedFiles;
-    }
-
-    // Files without tags count under 0, as the NULL tag of the query does; with tag ids
-    // no such file is part of the search.
-    perTag.copyInto (counts, sortedIds.isEmpty() ? numMatching - taggedFiles : 0);
+    // Files without tags count under 0, as the NULL tag of the query does.
+    total.perTag.copyInto (counts, total.numMatching - total.taggedFiles);
     return true;
 }
 

@@ -14,7 +14,8 @@
     assignments once, in file order, and adds them up as it goes (on a large library in parts
     of the file ids, each on a thread and a connection of its own and in one read
     transaction). With tag ids it visits only the files of the first tag, through the tag
-    index: callers put the tag that the fewest files carry first.
+    index (callers put the tag that the fewest files carry first), and on a large library
+    also in parts of the file ids, each on a thread of its own.
 */
 class TagCounter
 {
@@ -23,11 +24,6 @@ public:
         in which case counts are left as they were. */
     static bool count (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
                        juce::HashMap<int, int>& counts, int threshold = parallelThreshold);
-
-    /** The numbers for one or more tag ids, read through the tag index: only the files that
-        carry the first of the tags are visited (count uses it whenever tag ids are given). */
-    static bool countWithTagIndex (sqlite3* db, const juce::Array<int>& tagIds, const SearchClause& clause,
-                                   juce::HashMap<int, int>& counts);
 
     /** The numbers for the files with these ids (each id once), whatever the search: per
         tag, how many of them carry it, and under tag 0 those without a tag. A file without a
