@@ -562,10 +562,10 @@ TEST (TagGrit, AfterFilesAreAddedTheSearchCountsAreThoseOfTheAddedFiles)
         EXPECT_EQ (item->getTags(), juce::Array<int> ({ 1 })) << item->getId();
 
     for (auto& tag : lib.model->getTagCollection())
-    {
         if (tag->getId() == 1)
+        {
             EXPECT_EQ (tag->getCheckState(), 2) << "every selected file carries drums";
-    }
+        }
 
     lib.model->getSearchText().setName ("kic");     // a new search
     lib.waitForSearch();
