@@ -4,7 +4,9 @@
 // - time to the last row of a search, against SQLite alone stepping every row of the same
 //   statement with the same values in the same run, on a connection and a prepared statement
 //   it keeps as the result set does (limit 1.2 x at 100,000 files and more, 1.5 x below;
-//   medians of fifteen, the two taken in turns, each first in every other turn);
+//   medians of fifteen, the two taken in turns, each first in every other turn; the label
+//   says how many searches the result set ran on the calling thread, as it does for a small
+//   library);
 // - the tag counts at 100,000 files, without and with tags selected, against SQLite's best
 //   form of the same count: the count query they replace, or one plain GROUP BY over the
 //   tag index (limit 50 ms each, and never slower than the faster of the two);
@@ -250,6 +252,7 @@ namespace
         pump (5);
 
         int turn = 0;
+        const int onCallerBefore = results.getNumSearchesOnCaller();
 
         for (auto _ : state)
         {
@@ -294,9 +297,11 @@ namespace
         state.counters["limit"] = limit;
         state.counters["files"] = results.getNumRows();
         state.counters["rows"] = rows;
+        const int onCaller = results.getNumSearchesOnCaller() - onCallerBefore;
+        state.counters["on_caller"] = onCaller;
         state.SetLabel ((juce::String ("search/sqlite ") + juce::String (ratio, 3) + " (limit " + juce::String (limit, 1)
                           + ", medians; on the CPU " + juce::String (median (searchCpuTimes) / juce::jmax (1.0e-6, median (sqliteCpuTimes)), 3)
-                          + ") " + (! complete ? "INCOMPLETE" : ! sameFiles ? "DIFFERENT FILES"
+                          + "; " + juce::String (onCaller) + " of " + juce::String ((int) searchTimes.size()) + " on the calling thread) " + (! complete ? "INCOMPLETE" : ! sameFiles ? "DIFFERENT FILES"
                                               : ratio <= limit ? "ok" : "OVER")).toStdString());
     }
 

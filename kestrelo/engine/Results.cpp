@@ -226,8 +226,13 @@ void Results::startWorker()
     keptPath = databasePath;
     keptFileId = fileId;
 
-    workerDone.reset();
     ++numStarted;
+
+    // A search of a small library ends sooner here than a thread could be started for it.
+    if (searchOnCaller())
+        return;
+
+    workerDone.reset();
 
     if (! startThread())
         workerDone.signal();
@@ -586,8 +591,28 @@ sqlite3* Results::getWorkerConnection()
     return keptConnection;
 }
 
+void Results::runKept (sqlite3* db, sqlite3_stmt*& kept, const char* sql)
+{
+    if (kept == nullptr && sqlite3_prepare_v2 (db, sql, -1, &kept, nullptr) != SQLITE_OK)
+    {
+        sqlite3_finalize (kept);
+        kept = nullptr;
+        sqlite3_exec (db, sql, nullptr, nullptr, nullptr);
+        return;
+    }
+
+    sqlite3_step (kept);
+    sqlite3_reset (kept);
+}
+
 void Results::closeKeptConnection()
 {
+    for (auto* kept : { &boundStatement, &beginStatement, &commitStatement })
+    {
+        sqlite3_finalize (*kept);
+        *kept = nullptr;
+    }
+
     sqlite3_finalize (keptStatement);
     keptStatement = nullptr;
     keptStatementText.clear();
@@ -602,7 +627,9 @@ int Results::busyHandler (void* r, int attempts)
 {
     auto* self = static_cast<Results*> (r);
 
-    if (self->threadShouldExit() || attempts > SQLiteConnection::busyTimeoutMs)
+    // The caller's thread never waits for the file: the worker does.
+    if (self->callerDeadlineMs.load (std::memory_order_relaxed) > 0.0
+         || self->threadShouldExit() || attempts > SQLiteConnection::busyTimeoutMs)
         return 0;
 
     juce::Thread::sleep (1);
@@ -611,7 +638,13 @@ int Results::busyHandler (void* r, int attempts)
 
 int Results::progressHandler (void* r)
 {
-    return static_cast<Results*> (r)->threadShouldExit() ? 1 : 0;
+    auto* self = static_cast<Results*> (r);
+    const auto deadline = self->callerDeadlineMs.load (std::memory_order_relaxed);
+
+    if (deadline > 0.0)
+        return juce::Time::getMillisecondCounterHiRes() > deadline ? 1 : 0;
+
+    return self->threadShouldExit() ? 1 : 0;
 }
 
 void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& typeTexts,
@@ -752,115 +785,201 @@ void Results::run()
 
     if (! threadShouldExit())
     {
-        sqlite3_exec (db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
-
-        if (keptStatement != nullptr && keptStatementText == query.text)
-        {
-            statement = keptStatement;
-            sqlite3_clear_bindings (statement);
-            rc = SQLITE_OK;
-        }
-        else
-        {
-            sqlite3_finalize (keptStatement);
-
-            do
-            {
-                sqlite3_finalize (statement);
-                statement = nullptr;
-                rc = sqlite3_prepare_v2 (db, query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(), &statement, nullptr);
-            }
-            while (rc == SQLITE_BUSY && ! threadShouldExit());
-        }
-
-        keptStatement = nullptr;
-        keptStatementText.clear();
+        runKept (db, beginStatement, "BEGIN TRANSACTION");
+        rc = readRows (db, statement);
     }
 
-    if (rc == SQLITE_OK && statement != nullptr)
+    endSearch (db, statement, rc, cpuStart);
+}
+
+bool Results::searchOnCaller()
+{
+    // Only a library of a few thousand rows, on the connection an earlier search has opened
+    // and warmed; a refresh keeps its items and always runs on the worker.
+    auto* db = keptConnection;
+
+    if (db == nullptr || refreshing || callerBudgetMs <= 0.0)
+        return false;
+
+    const auto cpuStart = threadCpuMs();
+    callerDeadlineMs = juce::Time::getMillisecondCounterHiRes() + callerBudgetMs;
+
+    struct EndDeadline
     {
-        query.bindTo (statement);
+        std::atomic<double>& deadline;
+        ~EndDeadline() { deadline = 0.0; }
+    } endDeadline { callerDeadlineMs };
 
-        // Rows are taken into the set in small batches, one lock per batch; a batch is handed
-        // over early when rows come slowly.
-        constexpr size_t batchSize = 256;
-        constexpr juce::uint32 maxBatchAgeMs = 20;
+    runKept (db, beginStatement, "BEGIN TRANSACTION");
+    sqlite3_stmt* statement = nullptr;
+    int rc = SQLITE_BUSY;
 
-        // A search finds no more files than the largest search of the library before it: room
-        // for that many spares growing the list and rehashing the map under the results lock,
-        // which the message thread would wait for.
-        if (! refreshing)
+    if (getLibraryRowBound (db) <= callerRowLimit)
+        rc = readRows (db, statement);
+
+    if (rc != SQLITE_DONE)
+    {
+        // Too large, too slow, or the file is locked: the worker starts it over, on the same
+        // statement, and the rows read so far go.
+        if (statement != nullptr)
         {
-            const juce::ScopedLock sl (getLock());
-            const int expected = lastNumFiles.load();
-
-            if (files.isEmpty() && expected > 0)
-                files.reserve (expected);
+            sqlite3_reset (statement);
+            keptStatement = statement;
+            keptStatementText = query.text;
         }
 
-        // The message thread hears of new rows at once for the first batch, then at most
-        // every messageIntervalMs: each message is handled quickly, but a stream of them
-        // would keep JUCE's message loop from reading input until the search ends.
-        constexpr juce::uint32 messageIntervalMs = 15;
-        bool told = false;
-        juce::uint32 lastMessage = 0;
+        if (sqlite3_get_autocommit (db) == 0)
+            runKept (db, commitStatement, "COMMIT");
 
-        auto hand = [&] (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& texts,
-                         std::vector<int>& numbers, std::vector<bool>& ids)
-        {
-            takeRows (rows, texts, numbers, ids);
-            const auto now = juce::Time::getMillisecondCounter();
-
-            if (! told || now - lastMessage >= messageIntervalMs)
-            {
-                sendChangeMessage();
-                told = true;
-                lastMessage = now;
-            }
-        };
-
-        TypeTexts typeTexts;
-        std::vector<int> typeNumbers;
-        std::vector<bool> refreshed;
-        std::vector<FoundRow> batch;
-        batch.reserve (batchSize);
-        auto batchStart = juce::Time::getMillisecondCounter();
-
-        // The rows of one file come one after the other and share its quality and type: only
-        // a row of another file than the row before needs them read.
-        FoundRow previous { 0, 0, 0.0, -1 };
-
-        while (! threadShouldExit() && (rc = sqlite3_step (statement)) == SQLITE_ROW)
-        {
-            const int id = sqlite3_column_int (statement, 0);
-
-            if (id != previous.id || previous.type < 0)
-            {
-                const auto* typeBytes = (const char*) sqlite3_column_text (statement, 3);
-                const int typeLength = sqlite3_column_bytes (statement, 3);
-                previous = { id, 0, sqlite3_column_double (statement, 2), typeTexts.indexOf (typeBytes, typeLength) };
-            }
-
-            batch.push_back ({ id, sqlite3_column_int (statement, 1), previous.quality, previous.type });
-
-            if (batch.size() >= batchSize
-                 || ((batch.size() & 15) == 0 && juce::Time::getMillisecondCounter() - batchStart > maxBatchAgeMs))
-            {
-                hand (batch, typeTexts.texts, typeNumbers, refreshed);
-                batch.clear();
-                batchStart = juce::Time::getMillisecondCounter();
-            }
-        }
-
-        if (! batch.empty())
-            takeRows (batch, typeTexts.texts, typeNumbers, refreshed);
+        const juce::ScopedLock sl (getLock());
+        files.clear();
+        numRows = 0;
+        return false;
     }
+
+    ++numOnCaller;
+    endSearch (db, statement, rc, cpuStart);
+    return true;
+}
+
+int Results::getLibraryRowBound (sqlite3* db)
+{
+    // Ids and row ids only ever grow past the rows there are: their range bounds the number
+    // of files, and the last assignment's row id the number of assignments, each read from
+    // one end of its b-tree (a single min or max per select; together they would scan).
+    if (boundStatement == nullptr
+         && sqlite3_prepare_v2 (db, "SELECT ifnull((SELECT max(id) FROM data) - (SELECT min(id) FROM data) + 1, 0)"
+                                    " + ifnull((SELECT max(rowid) FROM tags_files), 0)", -1, &boundStatement, nullptr) != SQLITE_OK)
+    {
+        sqlite3_finalize (boundStatement);
+        boundStatement = nullptr;
+    }
+
+    if (boundStatement == nullptr)
+        return std::numeric_limits<int>::max();
+
+    const auto bound = sqlite3_step (boundStatement) == SQLITE_ROW ? sqlite3_column_int64 (boundStatement, 0)
+                                                                    : std::numeric_limits<juce::int64>::max();
+    sqlite3_reset (boundStatement);
+    return (int) juce::jlimit ((juce::int64) 0, (juce::int64) std::numeric_limits<int>::max(), bound);
+}
+
+int Results::readRows (sqlite3* db, sqlite3_stmt*& statement)
+{
+    int rc = SQLITE_OK;
+    const bool onCaller = callerDeadlineMs.load (std::memory_order_relaxed) > 0.0;
+
+    if (keptStatement != nullptr && keptStatementText == query.text)
+    {
+        statement = keptStatement;
+        sqlite3_clear_bindings (statement);
+    }
+    else
+    {
+        sqlite3_finalize (keptStatement);
+
+        do
+        {
+            sqlite3_finalize (statement);
+            statement = nullptr;
+            rc = sqlite3_prepare_v2 (db, query.text.toRawUTF8(), (int) query.text.getNumBytesAsUTF8(), &statement, nullptr);
+        }
+        while (rc == SQLITE_BUSY && ! onCaller && ! threadShouldExit());
+    }
+
+    keptStatement = nullptr;
+    keptStatementText.clear();
+
+    if (rc != SQLITE_OK || statement == nullptr)
+        return rc;
+
+    query.bindTo (statement);
+
+    // Rows are taken into the set in small batches, one lock per batch; a batch is handed
+    // over early when rows come slowly.
+    constexpr size_t batchSize = 256;
+    constexpr juce::uint32 maxBatchAgeMs = 20;
+
+    // A search finds no more files than the largest search of the library before it: room
+    // for that many spares growing the list and rehashing the map under the results lock,
+    // which the message thread would wait for.
+    if (! refreshing)
+    {
+        const juce::ScopedLock sl (getLock());
+        const int expected = lastNumFiles.load();
+
+        if (files.isEmpty() && expected > 0)
+            files.reserve (expected);
+    }
+
+    // The message thread hears of new rows at once for the first batch, then at most
+    // every messageIntervalMs: each message is handled quickly, but a stream of them
+    // would keep JUCE's message loop from reading input until the search ends.
+    constexpr juce::uint32 messageIntervalMs = 15;
+    bool told = false;
+    juce::uint32 lastMessage = 0;
+
+    auto hand = [&] (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& texts,
+                     std::vector<int>& numbers, std::vector<bool>& ids)
+    {
+        takeRows (rows, texts, numbers, ids);
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (! told || now - lastMessage >= messageIntervalMs)
+        {
+            sendChangeMessage();
+            told = true;
+            lastMessage = now;
+        }
+    };
+
+    TypeTexts typeTexts;
+    std::vector<int> typeNumbers;
+    std::vector<bool> refreshed;
+    std::vector<FoundRow> batch;
+    batch.reserve (batchSize);
+    auto batchStart = juce::Time::getMillisecondCounter();
+
+    // The rows of one file come one after the other and share its quality and type: only
+    // a row of another file than the row before needs them read.
+    FoundRow previous { 0, 0, 0.0, -1 };
+
+    // On the caller's thread the progress handler ends the step once the time is up.
+    while ((onCaller || ! threadShouldExit()) && (rc = sqlite3_step (statement)) == SQLITE_ROW)
+    {
+        const int id = sqlite3_column_int (statement, 0);
+
+        if (id != previous.id || previous.type < 0)
+        {
+            const auto* typeBytes = (const char*) sqlite3_column_text (statement, 3);
+            const int typeLength = sqlite3_column_bytes (statement, 3);
+            previous = { id, 0, sqlite3_column_double (statement, 2), typeTexts.indexOf (typeBytes, typeLength) };
+        }
+
+        batch.push_back ({ id, sqlite3_column_int (statement, 1), previous.quality, previous.type });
+
+        if (batch.size() >= batchSize
+             || ((batch.size() & 15) == 0 && juce::Time::getMillisecondCounter() - batchStart > maxBatchAgeMs))
+        {
+            hand (batch, typeTexts.texts, typeNumbers, refreshed);
+            batch.clear();
+            batchStart = juce::Time::getMillisecondCounter();
+        }
+    }
+
+    if (! batch.empty())
+        takeRows (batch, typeTexts.texts, typeNumbers, refreshed);
+
+    return rc;
+}
+
+void Results::endSearch (sqlite3* db, sqlite3_stmt* statement, int rc, double cpuStart)
+{
+    lastRowTime = juce::Time::getMillisecondCounterHiRes();
+    lastSearchCpuMs = threadCpuMs() - cpuStart;
 
     // The last rows (and the end of the search) always get their message.
     sendChangeMessage();
-
-    lastRowTime = juce::Time::getMillisecondCounterHiRes();
-    lastSearchCpuMs = threadCpuMs() - cpuStart;
     lastResultCode = rc;
 
     if (rc == SQLITE_DONE)
@@ -895,7 +1014,7 @@ void Results::run()
         workerConnection = nullptr;
     }
 
-    sqlite3_exec (db, "COMMIT", nullptr, nullptr, nullptr);
+    runKept (db, commitStatement, "COMMIT");
 
     // A connection still inside its read transaction would keep showing that snapshot.
     if (! keep || sqlite3_get_autocommit (db) == 0)

@@ -92,6 +92,11 @@ private:
     cleared, so the message thread waits only for as long as SQLite takes to notice the
     interruption.
 
+    A library of a few thousand rows is searched on the message thread itself, on the same
+    connection, once an earlier search has opened it: starting a thread would take longer
+    than the search. That search never waits for a locked file and is given up after a few
+    milliseconds; the worker then starts it over.
+
     The results lock (getLock) guards the items, their ids and their tag lists while a search
     runs.
 */
@@ -215,7 +220,7 @@ public:
         (juce::Time::getMillisecondCounterHiRes). */
     double getLastRowTime() const noexcept               { return lastRowTime.load(); }
 
-    /** The CPU time the worker of the last search used until its last row, in ms. */
+    /** The CPU time the last search used until its last row, in ms. */
     double getLastSearchCpuMs() const noexcept           { return lastSearchCpuMs.load(); }
 
     /** The number of files of earlier searches still waiting to be freed. */
@@ -227,8 +232,23 @@ public:
     /** The number of searches that ran to their last row. */
     int getNumCompletedSearches() const noexcept         { return numCompleted.load(); }
 
-    /** The number of workers started (each search and each refresh starts one). */
+    /** The number of searches started (each search and each refresh), on a worker or on
+        the caller's thread. */
     int getNumStartedSearches() const noexcept           { return numStarted.load(); }
+
+    /** The number of searches that ended on the thread that started them. A small library
+        (callerRowLimit rows at most) is searched there, since that ends sooner than a worker
+        could be started, as long as it takes no longer than the caller's budget and the file
+        is not locked; the worker takes over any other. */
+    int getNumSearchesOnCaller() const noexcept          { return numOnCaller.load(); }
+
+    /** How long a search on the caller's thread may take before the worker starts it over
+        (4 ms; 0 leaves every search to the worker). */
+    void setCallerBudget (double ms) noexcept            { callerBudgetMs = ms; }
+
+    /** A library of up to this many rows (files and tag assignments) is searched on the
+        caller's thread. */
+    static constexpr int callerRowLimit = 8000;
 
     //==============================================================================
     /** Makes or rebinds the component of a row: called with the row and the component the
@@ -306,8 +326,38 @@ private:
     juce::String keptStatementText, keptPath;
     juce::uint64 keptFileId = 0;
 
+    // Statements kept on the kept connection besides the search's own.
+    sqlite3_stmt* boundStatement = nullptr;      // the bound of the library's rows
+    sqlite3_stmt* beginStatement = nullptr;
+    sqlite3_stmt* commitStatement = nullptr;
+
+    /** Steps a statement kept on the kept connection, preparing it the first time. */
+    static void runKept (sqlite3* db, sqlite3_stmt*& kept, const char* sql);
+
     sqlite3* getWorkerConnection();
     void closeKeptConnection();
+
+    /** Runs the search on the calling thread when the library is small and the kept
+        connection open, within callerBudgetMs and without waiting for the file; true when it
+        ended there, false (nothing found kept) when the worker is to run it. */
+    bool searchOnCaller();
+
+    /** An upper bound of the rows a search of the whole library gives (inside a read
+        transaction on db); the largest int when it cannot be read. */
+    int getLibraryRowBound (sqlite3* db);
+
+    /** Prepares (or reuses) and steps the statement of the query inside the open read
+        transaction, taking the rows into the set; the last result code. */
+    int readRows (sqlite3* db, sqlite3_stmt*& statement);
+
+    /** Records the end of a search, keeps or finalizes its statement and ends the read. */
+    void endSearch (sqlite3* db, sqlite3_stmt* statement, int rc, double cpuStart);
+
+    double callerBudgetMs = 4.0;
+    std::atomic<int> numOnCaller { 0 };
+
+    // While the caller's thread runs a search: when it gives up (0 otherwise).
+    std::atomic<double> callerDeadlineMs { 0.0 };
     std::atomic<int> lastResultCode { SQLITE_OK };
     std::atomic<int> numCompleted { 0 };
     std::atomic<int> numStarted { 0 };

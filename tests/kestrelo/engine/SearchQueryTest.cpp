@@ -4,6 +4,7 @@
 #include <vector>
 #include <algorithm>
 #include "Results.h"
+#include "SQLiteConnection.h"
 
 using search_test::Library;
 
@@ -524,6 +525,94 @@ namespace
         });
 
         return tags;
+    }
+}
+
+TEST (ResultSet, ASmallLibraryIsSearchedAtOnceAndALargeSlowOrLockedOneByTheWorker)
+{
+    // Files enough that any search of them steps well past SQLite's first progress call.
+    const auto addFiles = [] (Library& lib, int n)
+    {
+        if (n > 0)
+            ASSERT_TRUE (database_test::exec (lib.file,
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" + juce::String (n) + ") "
+                "INSERT INTO data (name,path,type,quality,deleted) SELECT 'f'||i||'.wav', '/lib/f'||i||'.wav', 'WAV file', 0, 0 FROM n;"));
+    };
+
+    struct Case
+    {
+        const char* label;
+        int extraFiles;
+        double budgetMs;
+        bool locked, onCaller;
+    };
+
+    const Case cases[] = {
+        { "a small library",                    0,                              4.0,    false, true },
+        { "a small library of many rows",       Results::callerRowLimit / 2,    4000.0, false, true },
+        { "beyond the row limit",               Results::callerRowLimit + 1,    4000.0, false, false },
+        { "over the budget at once",            Results::callerRowLimit / 2,    1.0e-6, false, false },
+        { "over the budget after some rows",    Results::callerRowLimit,        0.2,    false, false },
+        { "no budget",                          0,                              0.0,    false, false },
+        { "locked by another connection",       0,                              4000.0, true,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        Library lib;
+        addFiles (lib, c.extraFiles);
+        auto& results = lib.model->getResults();
+        results.setCallerBudget (c.budgetMs);
+        lib.search();       // the connection the next search finds open
+
+        sqlite3* writer = nullptr;
+
+        if (c.locked)
+        {
+            ASSERT_EQ (sqlite3_open_v2 (lib.file.getFullPathName().toRawUTF8(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            ASSERT_EQ (sqlite3_exec (writer, "BEGIN EXCLUSIVE TRANSACTION", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+
+        const int onCaller = results.getNumSearchesOnCaller();
+        const int completed = results.getNumCompletedSearches();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        results.startSearch();
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+        EXPECT_EQ (results.getNumSearchesOnCaller(), onCaller + (c.onCaller ? 1 : 0));
+
+        if (c.onCaller)
+        {
+            // Every row is there when the search returns, and no worker is left.
+            EXPECT_EQ (results.getNumCompletedSearches(), completed + 1);
+            EXPECT_FALSE (results.isThreadRunning());
+        }
+
+        if (c.locked)
+        {
+            // The caller never waits for the lock (the worker waits up to its busy timeout).
+            EXPECT_LT (elapsed, SQLiteConnection::busyTimeoutMs / 4);
+            EXPECT_FALSE (results.waitForSearch (200));
+            sqlite3_exec (writer, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close (writer);
+        }
+
+        lib.waitForSearch();
+        EXPECT_EQ (results.getLastResultCode(), SQLITE_DONE);
+
+        // The files of the library once each, newest first: rows read before a search was
+        // given up never remain.
+        const auto ids = lib.ids();
+        ASSERT_EQ (ids.size(), 6 + c.extraFiles);
+        EXPECT_EQ (ids.getLast(), 1);
+
+        for (int row = 1; row < ids.size(); ++row)
+            ASSERT_GT (ids[row - 1], ids[row]) << "row " << row;
+
+        // Each with its own tags, once.
+        results.selectAll();
+        EXPECT_EQ (tagsOfSelectedFiles (results), tagsByQuery (lib.file, "data.deleted = 0"));
     }
 }
 
