@@ -607,6 +607,8 @@ void Results::runKept (sqlite3* db, sqlite3_stmt*& kept, const char* sql)
 
 void Results::closeKeptConnection()
 {
+    keptLibraryIsLarge = false;
+
     for (auto* kept : { &boundStatement, &beginStatement, &commitStatement })
     {
         sqlite3_finalize (*kept);
@@ -798,7 +800,7 @@ bool Results::searchOnCaller()
     // and warmed; a refresh keeps its items and always runs on the worker.
     auto* db = keptConnection;
 
-    if (db == nullptr || refreshing || callerBudgetMs <= 0.0)
+    if (db == nullptr || refreshing || callerBudgetMs <= 0.0 || keptLibraryIsLarge)
         return false;
 
     const auto cpuStart = threadCpuMs();
@@ -814,7 +816,12 @@ bool Results::searchOnCaller()
     sqlite3_stmt* statement = nullptr;
     int rc = SQLITE_BUSY;
 
-    if (getLibraryRowBound (db) <= callerRowLimit)
+    // Ids and row ids hardly ever shrink: a library found too large stays with the worker
+    // for as long as the connection stays open.
+    const auto bound = getLibraryRowBound (db);
+    keptLibraryIsLarge = bound > callerRowLimit;
+
+    if (bound >= 0 && ! keptLibraryIsLarge)
         rc = readRows (db, statement);
 
     if (rc != SQLITE_DONE)
@@ -856,12 +863,12 @@ int Results::getLibraryRowBound (sqlite3* db)
     }
 
     if (boundStatement == nullptr)
-        return std::numeric_limits<int>::max();
+        return -1;
 
-    const auto bound = sqlite3_step (boundStatement) == SQLITE_ROW ? sqlite3_column_int64 (boundStatement, 0)
-                                                                    : std::numeric_limits<juce::int64>::max();
+    const bool read = sqlite3_step (boundStatement) == SQLITE_ROW;
+    const auto bound = read ? sqlite3_column_int64 (boundStatement, 0) : (juce::int64) -1;
     sqlite3_reset (boundStatement);
-    return (int) juce::jlimit ((juce::int64) 0, (juce::int64) std::numeric_limits<int>::max(), bound);
+    return (int) juce::jlimit ((juce::int64) -1, (juce::int64) std::numeric_limits<int>::max(), bound);
 }
 
 int Results::readRows (sqlite3* db, sqlite3_stmt*& statement)
@@ -902,8 +909,8 @@ int Results::readRows (sqlite3* db, sqlite3_stmt*& statement)
 
     // A search finds no more files than the largest search of the library before it: room
     // for that many spares growing the list and rehashing the map under the results lock,
-    // which the message thread would wait for.
-    if (! refreshing)
+    // which the message thread would wait for (a search on the caller's thread needs none).
+    if (! refreshing && ! onCaller)
     {
         const juce::ScopedLock sl (getLock());
         const int expected = lastNumFiles.load();

@@ -343,7 +343,7 @@ private:
     bool searchOnCaller();
 
     /** An upper bound of the rows a search of the whole library gives (inside a read
-        transaction on db); the largest int when it cannot be read. */
+        transaction on db); -1 when it cannot be read (the file is locked, say). */
     int getLibraryRowBound (sqlite3* db);
 
     /** Prepares (or reuses) and steps the statement of the query inside the open read
@@ -354,6 +354,7 @@ private:
     void endSearch (sqlite3* db, sqlite3_stmt* statement, int rc, double cpuStart);
 
     double callerBudgetMs = 4.0;
+    bool keptLibraryIsLarge = false;             // the kept connection's library is over callerRowLimit
     std::atomic<int> numOnCaller { 0 };
 
     // While the caller's thread runs a search: when it gives up (0 otherwise).

@@ -596,6 +596,11 @@ TEST (ResultSet, ASmallLibraryIsSearchedAtOnceAndALargeSlowOrLockedOneByTheWorke
             EXPECT_FALSE (results.waitForSearch (200));
             sqlite3_exec (writer, "COMMIT", nullptr, nullptr, nullptr);
             sqlite3_close (writer);
+
+            // Once the lock is gone, the small library is searched at once again.
+            lib.waitForSearch();
+            results.startSearch();
+            EXPECT_EQ (results.getNumSearchesOnCaller(), onCaller + 1);
         }
 
         lib.waitForSearch();
