@@ -218,7 +218,8 @@ void Results::startWorker()
     // The kept connection serves only the file it was opened on. While it is open the file's
     // inode cannot be handed to another file, so a file replaced under the same path always
     // shows a different identifier.
-    const auto fileId = juce::File (databasePath).getFileIdentifier();
+    const juce::File file (databasePath);
+    const auto fileId = file.getFileIdentifier();
 
     if (databasePath != keptPath || fileId != keptFileId)
         closeKeptConnection();
@@ -229,7 +230,7 @@ void Results::startWorker()
     ++numStarted;
 
     // A search of a small library ends sooner here than a thread could be started for it.
-    if (searchOnCaller())
+    if (file.getSize() <= callerFileSizeLimit && searchOnCaller())
         return;
 
     workerDone.reset();
@@ -607,9 +608,7 @@ void Results::runKept (sqlite3* db, sqlite3_stmt*& kept, const char* sql)
 
 void Results::closeKeptConnection()
 {
-    keptLibraryIsLarge = false;
-
-    for (auto* kept : { &boundStatement, &beginStatement, &commitStatement })
+    for (auto* kept : { &beginStatement, &commitStatement })
     {
         sqlite3_finalize (*kept);
         *kept = nullptr;
@@ -796,11 +795,11 @@ void Results::run()
 
 bool Results::searchOnCaller()
 {
-    // Only a library of a few thousand rows, on the connection an earlier search has opened
-    // and warmed; a refresh keeps its items and always runs on the worker.
+    // Only on the connection an earlier search has opened and warmed; a refresh keeps its
+    // items and always runs on the worker.
     auto* db = keptConnection;
 
-    if (db == nullptr || refreshing || callerBudgetMs <= 0.0 || keptLibraryIsLarge)
+    if (db == nullptr || refreshing || callerBudgetMs <= 0.0)
         return false;
 
     const auto cpuStart = threadCpuMs();
@@ -814,20 +813,12 @@ bool Results::searchOnCaller()
 
     runKept (db, beginStatement, "BEGIN TRANSACTION");
     sqlite3_stmt* statement = nullptr;
-    int rc = SQLITE_BUSY;
-
-    // Ids and row ids hardly ever shrink: a library found too large stays with the worker
-    // for as long as the connection stays open.
-    const auto bound = getLibraryRowBound (db);
-    keptLibraryIsLarge = bound > callerRowLimit;
-
-    if (bound >= 0 && ! keptLibraryIsLarge)
-        rc = readRows (db, statement);
+    const int rc = readRows (db, statement);
 
     if (rc != SQLITE_DONE)
     {
-        // Too large, too slow, or the file is locked: the worker starts it over, on the same
-        // statement, and the rows read so far go.
+        // Too slow, or the file is locked: the worker starts it over, on the same statement,
+        // and the rows read so far go.
         if (statement != nullptr)
         {
             sqlite3_reset (statement);
@@ -847,28 +838,6 @@ bool Results::searchOnCaller()
     ++numOnCaller;
     endSearch (db, statement, rc, cpuStart);
     return true;
-}
-
-int Results::getLibraryRowBound (sqlite3* db)
-{
-    // Ids and row ids only ever grow past the rows there are: their range bounds the number
-    // of files, and the last assignment's row id the number of assignments, each read from
-    // one end of its b-tree (a single min or max per select; together they would scan).
-    if (boundStatement == nullptr
-         && sqlite3_prepare_v2 (db, "SELECT ifnull((SELECT max(id) FROM data) - (SELECT min(id) FROM data) + 1, 0)"
-                                    " + ifnull((SELECT max(rowid) FROM tags_files), 0)", -1, &boundStatement, nullptr) != SQLITE_OK)
-    {
-        sqlite3_finalize (boundStatement);
-        boundStatement = nullptr;
-    }
-
-    if (boundStatement == nullptr)
-        return -1;
-
-    const bool read = sqlite3_step (boundStatement) == SQLITE_ROW;
-    const auto bound = read ? sqlite3_column_int64 (boundStatement, 0) : (juce::int64) -1;
-    sqlite3_reset (boundStatement);
-    return (int) juce::jlimit ((juce::int64) -1, (juce::int64) std::numeric_limits<int>::max(), bound);
 }
 
 int Results::readRows (sqlite3* db, sqlite3_stmt*& statement)

@@ -92,7 +92,7 @@ private:
     cleared, so the message thread waits only for as long as SQLite takes to notice the
     interruption.
 
-    A library of a few thousand rows is searched on the message thread itself, on the same
+    A library of some thousand files is searched on the message thread itself, on the same
     connection, once an earlier search has opened it: starting a thread would take longer
     than the search. That search never waits for a locked file and is given up after a few
     milliseconds; the worker then starts it over.
@@ -237,18 +237,18 @@ public:
     int getNumStartedSearches() const noexcept           { return numStarted.load(); }
 
     /** The number of searches that ended on the thread that started them. A small library
-        (callerRowLimit rows at most) is searched there, since that ends sooner than a worker
-        could be started, as long as it takes no longer than the caller's budget and the file
-        is not locked; the worker takes over any other. */
+        (a file of callerFileSizeLimit bytes at most) is searched there, since that ends
+        sooner than a worker could be started, as long as it takes no longer than the
+        caller's budget and the file is not locked; the worker takes over any other. */
     int getNumSearchesOnCaller() const noexcept          { return numOnCaller.load(); }
 
     /** How long a search on the caller's thread may take before the worker starts it over
         (4 ms; 0 leaves every search to the worker). */
     void setCallerBudget (double ms) noexcept            { callerBudgetMs = ms; }
 
-    /** A library of up to this many rows (files and tag assignments) is searched on the
+    /** A library file of up to this many bytes (some thousands of files) is searched on the
         caller's thread. */
-    static constexpr int callerRowLimit = 8000;
+    static constexpr juce::int64 callerFileSizeLimit = 1 << 20;
 
     //==============================================================================
     /** Makes or rebinds the component of a row: called with the row and the component the
@@ -327,7 +327,6 @@ private:
     juce::uint64 keptFileId = 0;
 
     // Statements kept on the kept connection besides the search's own.
-    sqlite3_stmt* boundStatement = nullptr;      // the bound of the library's rows
     sqlite3_stmt* beginStatement = nullptr;
     sqlite3_stmt* commitStatement = nullptr;
 
@@ -337,14 +336,10 @@ private:
     sqlite3* getWorkerConnection();
     void closeKeptConnection();
 
-    /** Runs the search on the calling thread when the library is small and the kept
-        connection open, within callerBudgetMs and without waiting for the file; true when it
-        ended there, false (nothing found kept) when the worker is to run it. */
+    /** Runs the search on the calling thread when the kept connection is open, within
+        callerBudgetMs and without waiting for the file; true when it ended there, false
+        (nothing found kept) when the worker is to run it. */
     bool searchOnCaller();
-
-    /** An upper bound of the rows a search of the whole library gives (inside a read
-        transaction on db); -1 when it cannot be read (the file is locked, say). */
-    int getLibraryRowBound (sqlite3* db);
 
     /** Prepares (or reuses) and steps the statement of the query inside the open read
         transaction, taking the rows into the set; the last result code. */
@@ -354,7 +349,6 @@ private:
     void endSearch (sqlite3* db, sqlite3_stmt* statement, int rc, double cpuStart);
 
     double callerBudgetMs = 4.0;
-    bool keptLibraryIsLarge = false;             // the kept connection's library is over callerRowLimit
     std::atomic<int> numOnCaller { 0 };
 
     // While the caller's thread runs a search: when it gives up (0 otherwise).

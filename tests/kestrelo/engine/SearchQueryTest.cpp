@@ -530,38 +530,54 @@ namespace
 
 TEST (ResultSet, ASmallLibraryIsSearchedAtOnceAndALargeSlowOrLockedOneByTheWorker)
 {
-    // Files enough that any search of them steps well past SQLite's first progress call.
-    const auto addFiles = [] (Library& lib, int n)
+    // Files named as in a real library; 3,000 of them make a search step well past SQLite's
+    // first progress call and keep the file below the size limit.
+    int numAdded = 0;
+
+    const auto addFiles = [&numAdded] (Library& lib, int n)
     {
-        if (n > 0)
-            ASSERT_TRUE (database_test::exec (lib.file,
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" + juce::String (n) + ") "
-                "INSERT INTO data (name,path,type,quality,deleted) SELECT 'f'||i||'.wav', '/lib/f'||i||'.wav', 'WAV file', 0, 0 FROM n;"));
+        ASSERT_TRUE (database_test::exec (lib.file,
+            "WITH RECURSIVE n(i) AS (SELECT " + juce::String (numAdded + 1) + " UNION ALL SELECT i+1 FROM n WHERE i<" + juce::String (numAdded + n) + ") "
+            "INSERT INTO data (name,path,type,quality,deleted) SELECT 'f'||i||'.wav', "
+            "'/home/someone/Music/Samples/Drum Machines/Kits of the Eighties/f'||i||'.wav', 'WAV file', 0, 0 FROM n;"));
+        numAdded += n;
     };
+
+    enum Size { fixture, someThousandFiles, overTheLimit };
 
     struct Case
     {
         const char* label;
-        int extraFiles;
+        Size size;
         double budgetMs;
         bool locked, onCaller;
     };
 
+    // The budgets of the searches that are to end on the caller's thread leave room for a
+    // machine far slower than any.
     const Case cases[] = {
-        { "a small library",                    0,                              4.0,    false, true },
-        { "a small library of many rows",       Results::callerRowLimit / 2,    4000.0, false, true },
-        { "beyond the row limit",               Results::callerRowLimit + 1,    4000.0, false, false },
-        { "over the budget at once",            Results::callerRowLimit / 2,    1.0e-6, false, false },
-        { "over the budget after some rows",    Results::callerRowLimit,        0.2,    false, false },
-        { "no budget",                          0,                              0.0,    false, false },
-        { "locked by another connection",       0,                              4000.0, true,  false },
+        { "a small library",                    fixture,            4000.0, false, true },
+        { "some thousand files",                someThousandFiles,  4000.0, false, true },
+        { "a file over the size limit",         overTheLimit,       4000.0, false, false },
+        { "over the budget at once",            someThousandFiles,  1.0e-6, false, false },
+        { "over the budget after some rows",    someThousandFiles,  0.2,    false, false },
+        { "no budget",                          fixture,            0.0,    false, false },
+        { "locked by another connection",       fixture,            4000.0, true,  false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
         Library lib;
-        addFiles (lib, c.extraFiles);
+        numAdded = 0;
+
+        if (c.size != fixture)
+            addFiles (lib, 3000);
+
+        while (c.size == overTheLimit && lib.file.getSize() <= Results::callerFileSizeLimit)
+            addFiles (lib, 3000);
+
+        ASSERT_EQ (lib.file.getSize() <= Results::callerFileSizeLimit, c.size != overTheLimit);
         auto& results = lib.model->getResults();
         results.setCallerBudget (c.budgetMs);
         lib.search();       // the connection the next search finds open
@@ -609,7 +625,7 @@ TEST (ResultSet, ASmallLibraryIsSearchedAtOnceAndALargeSlowOrLockedOneByTheWorke
         // The files of the library once each, newest first: rows read before a search was
         // given up never remain.
         const auto ids = lib.ids();
-        ASSERT_EQ (ids.size(), 6 + c.extraFiles);
+        ASSERT_EQ (ids.size(), 6 + numAdded);
         EXPECT_EQ (ids.getLast(), 1);
 
         for (int row = 1; row < ids.size(); ++row)
