@@ -4,6 +4,10 @@
 #include "SQLiteConnection.h"
 #include <ctime>
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 //==============================================================================
 RetiredItems::RetiredItems()
     : juce::Thread ("kestrelofreeing")
@@ -210,6 +214,29 @@ void Results::prepareSearch()
     databasePath = model.getDatabase() != nullptr ? model.getDatabase()->getFilePath() : juce::String();
 }
 
+void Results::lookAtFile (const juce::String& path, juce::uint64& fileId, juce::int64& size)
+{
+   #if JUCE_WINDOWS
+    const juce::File file (path);
+    fileId = file.getFileIdentifier();
+    size = file.existsAsFile() ? file.getSize() : -1;
+   #else
+    // One look at the file for both (each of juce::File's would take its own).
+    struct stat info;
+
+    if (stat (path.toRawUTF8(), &info) == 0)
+    {
+        fileId = (juce::uint64) info.st_ino;
+        size = (juce::int64) info.st_size;
+    }
+    else
+    {
+        fileId = 0;
+        size = -1;
+    }
+   #endif
+}
+
 void Results::startWorker()
 {
     if (databasePath.isEmpty())
@@ -218,8 +245,9 @@ void Results::startWorker()
     // The kept connection serves only the file it was opened on. While it is open the file's
     // inode cannot be handed to another file, so a file replaced under the same path always
     // shows a different identifier.
-    const juce::File file (databasePath);
-    const auto fileId = file.getFileIdentifier();
+    juce::uint64 fileId = 0;
+    juce::int64 fileSize = -1;
+    lookAtFile (databasePath, fileId, fileSize);
 
     if (databasePath != keptPath || fileId != keptFileId)
         closeKeptConnection();
@@ -230,7 +258,7 @@ void Results::startWorker()
     ++numStarted;
 
     // A search of a small library ends sooner here than a thread could be started for it.
-    if (file.getSize() <= callerFileSizeLimit && searchOnCaller())
+    if (fileSize >= 0 && fileSize <= callerFileSizeLimit && searchOnCaller())
         return;
 
     workerDone.reset();

@@ -336,6 +336,10 @@ private:
     sqlite3* getWorkerConnection();
     void closeKeptConnection();
 
+    /** The file's identifier (as juce::File::getFileIdentifier gives it) and its size in
+        bytes; 0 and -1 when there is no such file. */
+    static void lookAtFile (const juce::String& path, juce::uint64& fileId, juce::int64& size);
+
     /** Runs the search on the calling thread when the kept connection is open, within
         callerBudgetMs and without waiting for the file; true when it ended there, false
         (nothing found kept) when the worker is to run it. */
