@@ -144,6 +144,14 @@ namespace
         bool ok = false;
     };
 
+    /** Binds the file id range [low, high) to ?1 and ?2, the clause's values from ?3 on. */
+    void bindRange (sqlite3_stmt* statement, juce::int64 low, juce::int64 high, const SearchClause& clause)
+    {
+        sqlite3_bind_int64 (statement, 1, low);
+        sqlite3_bind_int64 (statement, 2, high);
+        SearchQuery { {}, clause.values }.bindTo (statement, 3);
+    }
+
     void countRange (sqlite3* db, const SearchClause& clause, juce::int64 low, juce::int64 high, RangeCount& result)
     {
         // One read transaction, so both statements see the same library.
@@ -163,9 +171,7 @@ namespace
             if (! files.ok)
                 return;
 
-            sqlite3_bind_int64 (files.handle, 1, low);
-            sqlite3_bind_int64 (files.handle, 2, high);
-            SearchQuery { {}, clause.values }.bindTo (files.handle, 3);
+            bindRange (files.handle, low, high, clause);
             int rc;
 
             while ((rc = sqlite3_step (files.handle)) == SQLITE_ROW)
@@ -274,9 +280,7 @@ namespace
         if (! statement.ok)
             return;
 
-        sqlite3_bind_int64 (statement.handle, 1, low);
-        sqlite3_bind_int64 (statement.handle, 2, high);
-        SearchQuery { {}, clause.values }.bindTo (statement.handle, 3);
+        bindRange (statement.handle, low, high, clause);
         int rc;
 
         while ((rc = sqlite3_step (statement.handle)) == SQLITE_ROW)
