@@ -358,45 +358,29 @@ bool TagCounter::count (sqlite3* db, const juce::Array<int>& tagIds, const Searc
     if (db == nullptr)
         return false;
 
+    // With tag ids, the files of the first tag through the tag index; without, every file
+    // that matches the clause. Both in parts of the id range.
+    const bool withTags = ! tagIds.isEmpty();
+    const auto tagIndexText = withTags ? getTagIndexCountText (withoutRepeats (tagIds), clause) : juce::String();
+
+    // The statement must compile (a missing table or a bad condition fails the count, even
+    // on a library without files).
+    if (! Statement (db, withTags ? tagIndexText : "SELECT id FROM data WHERE 1=1 " + clause.conditions + " LIMIT 0").ok)
+        return false;
+
     RangeCount total;
-
-    if (! tagIds.isEmpty())
-    {
-        // Through the tag index, the files of the first tag in parts of the id range.
-        const auto text = getTagIndexCountText (withoutRepeats (tagIds), clause);
-
-        {
-            Statement probe (db, text);
-
-            if (! probe.ok)
-                return false;
-        }
-
-        if (! countInParts (db, threshold, total, [&] (sqlite3* own, juce::int64 low, juce::int64 high, RangeCount& part)
-                            {
-                                countTagIndexRange (own, text, clause, low, high, part);
-                            }))
-            return false;
-
-        total.perTag.copyInto (counts, 0);
-        return true;
-    }
-
-    {
-        // The statement must compile (a missing table or a bad condition fails the count).
-        Statement probe (db, "SELECT id FROM data WHERE 1=1 " + clause.conditions + " LIMIT 0");
-
-        if (! probe.ok)
-            return false;
-    }
 
     if (! countInParts (db, threshold, total, [&] (sqlite3* own, juce::int64 low, juce::int64 high, RangeCount& part)
                         {
-                            countRange (own, clause, low, high, part);
+                            if (withTags)
+                                countTagIndexRange (own, tagIndexText, clause, low, high, part);
+                            else
+                                countRange (own, clause, low, high, part);
                         }))
         return false;
 
-    // Files without tags count under 0, as the NULL tag of the query does.
+    // Files without tags count under 0, as the NULL tag of the query does (with tag ids no
+    // such file is part of the search, and the parts count none).
     total.perTag.copyInto (counts, total.numMatching - total.taggedFiles);
     return true;
 }
