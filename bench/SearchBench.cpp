@@ -4,9 +4,10 @@
 // - time to the last row of a search, against SQLite alone stepping every row of the same
 //   statement with the same values in the same run, on a connection and a prepared statement
 //   it keeps as the result set does (limit 1.2 x at 100,000 files and more, 1.5 x below;
-//   medians of fifteen, the two taken in turns, each first in every other turn; the label
-//   says how many searches the result set ran on the calling thread, as it does for a small
-//   library);
+//   sixteen turns, each first in every other turn: each figure is the mean of its median
+//   when first and its median when second, as the one that goes first meets a core that
+//   has idled; the label says how many searches the result set ran on the calling thread,
+//   as it does for a small library);
 // - the tag counts at 100,000 files, without and with tags selected, against SQLite's best
 //   form of the same count: the count query they replace, or one plain GROUP BY over the
 //   tag index (limit 50 ms each, and never slower than the faster of the two);
@@ -237,7 +238,8 @@ namespace
         auto& results = model.getResults();
         const auto path = model.getDatabase()->getFilePath();
 
-        std::vector<double> searchTimes, sqliteTimes, searchCpuTimes, sqliteCpuTimes;
+        // The times of each, kept apart by whether it went first in its turn.
+        std::vector<double> searchTimes[2], sqliteTimes[2], searchCpuTimes[2], sqliteCpuTimes[2];
         int rows = 0;
         bool complete = true, sameFiles = true;
         KeptStatement sqlite;
@@ -258,14 +260,14 @@ namespace
         {
             // Each goes first in every other turn, so that neither always meets the caches
             // the other has just warmed.
+            const bool sqliteFirst = (turn++ & 1) != 0;
+
             auto runSqlite = [&]
             {
                 const auto cpuStart = threadCpuMs();
-                sqliteTimes.push_back (sqlite.run (path, results.getQuery(), rows));
-                sqliteCpuTimes.push_back (threadCpuMs() - cpuStart);
+                sqliteTimes[sqliteFirst ? 0 : 1].push_back (sqlite.run (path, results.getQuery(), rows));
+                sqliteCpuTimes[sqliteFirst ? 0 : 1].push_back (threadCpuMs() - cpuStart);
             };
-
-            const bool sqliteFirst = (turn++ & 1) != 0;
 
             if (sqliteFirst)
                 runSqlite();
@@ -276,32 +278,41 @@ namespace
             results.waitForSearch();
             const auto searchMs = results.getLastRowTime() - start;
             complete = complete && results.getNumCompletedSearches() == before + 1;
-            searchCpuTimes.push_back (results.getLastSearchCpuMs());
+            searchCpuTimes[sqliteFirst ? 1 : 0].push_back (results.getLastSearchCpuMs());
 
             if (! sqliteFirst)
                 runSqlite();
 
-            searchTimes.push_back (searchMs);
+            searchTimes[sqliteFirst ? 1 : 0].push_back (searchMs);
             state.SetIterationTime (searchMs / 1000.0);
             pump (5);   // frees the rows of the previous search
         }
 
-        // Medians, so that one scheduling delay of a loaded machine does not decide the figure.
-        const auto searchMs = median (searchTimes), sqliteMs = median (sqliteTimes);
+        // Medians, so that one scheduling delay of a loaded machine does not decide the figure;
+        // the one that goes first meets a core that has idled while the rows were freed and
+        // often takes twice as long at 1,000 files, so each figure weighs its two kinds of turn
+        // alike (a median over all turns would take the slow kind for one and the fast kind for
+        // the other whenever their numbers differ).
+        auto figure = [] (const std::vector<double> (&times)[2]) { return (median (times[0]) + median (times[1])) / 2.0; };
+        const auto searchMs = figure (searchTimes), sqliteMs = figure (sqliteTimes);
+        const auto searchCpuMs = figure (searchCpuTimes), sqliteCpuMs = figure (sqliteCpuTimes);
         const auto ratio = searchMs / sqliteMs;
         const double limit = numFiles >= 100000 ? 1.2 : 1.5;
         state.counters["search_ms"] = searchMs;
         state.counters["sqlite_ms"] = sqliteMs;
-        state.counters["search_cpu_ms"] = median (searchCpuTimes);
-        state.counters["sqlite_cpu_ms"] = median (sqliteCpuTimes);
+        state.counters["search_first_ms"] = median (searchTimes[0]);
+        state.counters["sqlite_first_ms"] = median (sqliteTimes[0]);
+        state.counters["search_cpu_ms"] = searchCpuMs;
+        state.counters["sqlite_cpu_ms"] = sqliteCpuMs;
         state.counters["limit"] = limit;
         state.counters["files"] = results.getNumRows();
         state.counters["rows"] = rows;
         const int onCaller = results.getNumSearchesOnCaller() - onCallerBefore;
         state.counters["on_caller"] = onCaller;
         state.SetLabel ((juce::String ("search/sqlite ") + juce::String (ratio, 3) + " (limit " + juce::String (limit, 1)
-                          + ", medians; on the CPU " + juce::String (median (searchCpuTimes) / juce::jmax (1.0e-6, median (sqliteCpuTimes)), 3)
-                          + "; " + juce::String (onCaller) + " of " + juce::String ((int) searchTimes.size()) + " on the calling thread) " + (! complete ? "INCOMPLETE" : ! sameFiles ? "DIFFERENT FILES"
+                          + ", medians; on the CPU " + juce::String (searchCpuMs / juce::jmax (1.0e-6, sqliteCpuMs), 3)
+                          + "; first in the turn " + juce::String (median (searchTimes[0]), 3) + " against " + juce::String (median (sqliteTimes[0]), 3)
+                          + " ms; " + juce::String (onCaller) + " of " + juce::String ((int) (searchTimes[0].size() + searchTimes[1].size())) + " on the calling thread) " + (! complete ? "INCOMPLETE" : ! sameFiles ? "DIFFERENT FILES"
                                               : ratio <= limit ? "ok" : "OVER")).toStdString());
     }
 
@@ -676,7 +687,7 @@ namespace
 
 #define KESTRELO_SEARCH_BENCH(name, filter) \
     BENCHMARK_CAPTURE (searchAgainstSqlite, name, filter)->Arg (1000)->Arg (10000)->Arg (100000)->Arg (250000) \
-        ->UseManualTime()->Iterations (15)->Unit (benchmark::kMillisecond);
+        ->UseManualTime()->Iterations (16)->Unit (benchmark::kMillisecond);
 
 KESTRELO_SEARCH_BENCH (noFilter, Filter::none)
 KESTRELO_SEARCH_BENCH (nameFilter, Filter::name)
