@@ -674,28 +674,28 @@ void Kestrelo::handleAsyncUpdate()
 }
 
 //==============================================================================
-juce::StringArray Kestrelo::getEnabledTypeTexts()
-{
-    juce::StringArray texts;
-
-    for (auto* filter : typeFilters)
-        if (filter->isOn())
-            texts.add (::quoteSqlText (filter->getTypeText()));
-
-    return texts;
-}
-
 SearchClause Kestrelo::buildSearchClause (bool useFilters)
 {
     SearchClause clause;
-    clause.conditions = " AND deleted = 0 ";
-
-    const auto types = getEnabledTypeTexts();
-
-    if (! types.isEmpty())
-        clause.conditions << " AND type IN(" << types.joinIntoString (",") << ")";
-
     const auto text = searchText.getName();
+
+    // One allocation for the whole text (it is built on the message thread for every search).
+    clause.conditions.preallocateBytes (160 + (size_t) typeFilters.size() * 24);
+    clause.conditions << " AND deleted = 0 ";
+
+    bool firstType = true;
+
+    for (auto* filter : typeFilters)
+    {
+        if (filter->isOn())
+        {
+            clause.conditions << (firstType ? " AND type IN(" : ",") << ::quoteSqlText (filter->getTypeText());
+            firstType = false;
+        }
+    }
+
+    if (! firstType)
+        clause.conditions << ")";
 
     if (useFilters && text.isNotEmpty())
     {

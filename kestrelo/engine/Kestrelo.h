@@ -174,9 +174,6 @@ public:
         the search text, the quality filter and the random order). */
     SearchClause buildSearchClause (bool useFilters);
 
-    /** For every switched-on file type, its type text in single quotes. */
-    juce::StringArray getEnabledTypeTexts();
-
     /** The search and the counts of the search start again. */
     void searchConditionsChanged();
 

@@ -98,15 +98,23 @@ SearchQuery buildSearchQuery (const juce::Array<int>& tagIds, const SearchClause
         return buildTagFilterQuery (tagIds, clause);
 
     // Every (file, tag) pair is in tags_files once (its unique index), so no row repeats.
-    juce::String q ("SELECT first.file AS file,tf.tag AS tag,data.quality AS quality,data.type AS type"
-                    " FROM tags_files AS first JOIN data ON data.id = first.file"
-                    " JOIN tags_files AS tf ON tf.file = first.file WHERE first.tag = ");
-    q << tagIds.getFirst();
+    // The text is built in one allocation: each append to a juce::String without room to
+    // spare would copy it whole, and this runs on the message thread for every search.
+    static constexpr const char head[] = "SELECT first.file AS file,tf.tag AS tag,data.quality AS quality,data.type AS type"
+                                         " FROM tags_files AS first JOIN data ON data.id = first.file"
+                                         " JOIN tags_files AS tf ON tf.file = first.file WHERE first.tag = ";
+    static constexpr const char exists[] = " AND EXISTS (SELECT 1 FROM tags_files WHERE file = first.file AND tag = ";
+
+    juce::String q;
+    q.preallocateBytes (sizeof (head) + (size_t) tagIds.size() * (sizeof (exists) + 12)
+                          + clause.conditions.getNumBytesAsUTF8() + 32);
+    q << head << tagIds.getFirst();
 
     for (int i = 1; i < tagIds.size(); ++i)
-        q << " AND EXISTS (SELECT 1 FROM tags_files WHERE file = first.file AND tag = " << tagIds.getUnchecked (i) << ")";
+        q << exists << tagIds.getUnchecked (i) << ")";
 
-    return { q + clause.conditions + clause.getOrderText ("first.file"), clause.values };
+    q << clause.conditions << clause.getOrderText ("first.file");
+    return { std::move (q), clause.values };
 }
 
 SearchQuery buildTagCountQuery (const juce::Array<int>& tagIds, const SearchClause& clause)

@@ -161,11 +161,21 @@ bool TagGrit::countTags (TagCounts& counts, const juce::Array<int>& tagIds, cons
 juce::Array<int> TagGrit::rarestFirst (juce::Array<int> tagIds) const
 {
     // The library counts tell how many files carry each tag; the count visits the files of
-    // the first tag and checks the others per file.
-    std::stable_sort (tagIds.begin(), tagIds.end(), [this] (int a, int b)
+    // the first tag and checks the others per file. A few tags are selected at a time: an
+    // insertion sort (stable: ties keep their order) asks each count once.
+    juce::Array<int> counts;
+    counts.ensureStorageAllocated (tagIds.size());
+
+    for (int i = 0; i < tagIds.size(); ++i)
     {
-        return allCounts.getCount (a) < allCounts.getCount (b);
-    });
+        counts.add (allCounts.getCount (tagIds.getUnchecked (i)));
+
+        for (int j = i; j > 0 && counts.getUnchecked (j - 1) > counts.getUnchecked (j); --j)
+        {
+            counts.swap (j, j - 1);
+            tagIds.swap (j, j - 1);
+        }
+    }
 
     return tagIds;
 }

@@ -147,6 +147,27 @@ TEST (TagGrit, CountsOfTheLibraryAndOfTheSearch)
     EXPECT_EQ (fx->getLibraryCount(), 2);
 }
 
+TEST (TagGrit, SelectedTagsAreSearchedRarestFirstAndTiesKeepTheirOrder)
+{
+    Library lib;
+    auto& grid = lib.model->getTagGrit();
+    ASSERT_TRUE (grid.waitForCounts());
+
+    // Library counts: 1 and 4 have two files each, 5 has one, 99 none.
+    const struct { juce::Array<int> ids, expected; } cases[] = {
+        { {}, {} },
+        { { 4 }, { 4 } },
+        { { 1, 5 }, { 5, 1 } },
+        { { 4, 1 }, { 4, 1 } },
+        { { 1, 4 }, { 1, 4 } },
+        { { 1, 4, 5, 99 }, { 99, 5, 1, 4 } },
+        { { 4, 99, 1, 5, 99 }, { 99, 99, 5, 4, 1 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (grid.rarestFirst (c.ids), c.expected) << c.ids.size() << " tags";
+}
+
 TEST (TagGrit, ManyRequestsCauseOneRecount)
 {
     Library lib;
