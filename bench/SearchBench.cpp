@@ -4,7 +4,7 @@
 // - time to the last row of a search, against SQLite alone stepping every row of the same
 //   statement with the same values in the same run, on a connection and a prepared statement
 //   it keeps as the result set does (limit 1.2 x at 100,000 files and more, 1.5 x below;
-//   sixteen turns, each first in every other turn: each figure is the mean of its median
+//   32 turns, each first in every other turn: each figure is the mean of its median
 //   when first and its median when second, as the one that goes first meets a core that
 //   has idled; the label says how many searches the result set ran on the calling thread,
 //   as it does for a small library);
@@ -687,7 +687,7 @@ namespace
 
 #define KESTRELO_SEARCH_BENCH(name, filter) \
     BENCHMARK_CAPTURE (searchAgainstSqlite, name, filter)->Arg (1000)->Arg (10000)->Arg (100000)->Arg (250000) \
-        ->UseManualTime()->Iterations (16)->Unit (benchmark::kMillisecond);
+        ->UseManualTime()->Iterations (32)->Unit (benchmark::kMillisecond);
 
 KESTRELO_SEARCH_BENCH (noFilter, Filter::none)
 KESTRELO_SEARCH_BENCH (nameFilter, Filter::name)

@@ -676,7 +676,7 @@ int Results::progressHandler (void* r)
     return self->threadShouldExit() ? 1 : 0;
 }
 
-void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& typeTexts,
+void Results::takeRows (const FoundRow* rows, size_t numFound, const juce::Array<juce::String>& typeTexts,
                         std::vector<int>& typeNumbers, std::vector<bool>& refreshed)
 {
     const juce::ScopedLock sl (getLock());
@@ -684,8 +684,10 @@ void Results::takeRows (const std::vector<FoundRow>& rows, const juce::Array<juc
     int row = -1, rowId = 0;
     TaggedItem* item = nullptr;
 
-    for (const auto& found : rows)
+    for (size_t i = 0; i < numFound; ++i)
     {
+        const auto& found = rows[i];
+
         // The rows of one file mostly come one after the other: only a new id needs the
         // index.
         if (row < 0 || found.id != rowId)
@@ -923,10 +925,10 @@ int Results::readRows (sqlite3* db, sqlite3_stmt*& statement)
     bool told = false;
     juce::uint32 lastMessage = 0;
 
-    auto hand = [&] (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& texts,
+    auto hand = [&] (const FoundRow* rows, size_t numFound, const juce::Array<juce::String>& texts,
                      std::vector<int>& numbers, std::vector<bool>& ids)
     {
-        takeRows (rows, texts, numbers, ids);
+        takeRows (rows, numFound, texts, numbers, ids);
         const auto now = juce::Time::getMillisecondCounter();
 
         if (! told || now - lastMessage >= messageIntervalMs)
@@ -940,8 +942,10 @@ int Results::readRows (sqlite3* db, sqlite3_stmt*& statement)
     TypeTexts typeTexts;
     std::vector<int> typeNumbers;
     std::vector<bool> refreshed;
-    std::vector<FoundRow> batch;
-    batch.reserve (batchSize);
+    // Each row is written into its place in the batch field by field (a row made aside and
+    // copied in would be read back whole while its fields are still being stored).
+    std::vector<FoundRow> batch (batchSize);
+    size_t numInBatch = 0;
     auto batchStart = juce::Time::getMillisecondCounter();
 
     // The rows of one file come one after the other and share its quality and type: only
@@ -960,19 +964,23 @@ int Results::readRows (sqlite3* db, sqlite3_stmt*& statement)
             previous = { id, 0, sqlite3_column_double (statement, 2), typeTexts.indexOf (typeBytes, typeLength) };
         }
 
-        batch.push_back ({ id, sqlite3_column_int (statement, 1), previous.quality, previous.type });
+        auto& row = batch[numInBatch++];
+        row.id = id;
+        row.tag = sqlite3_column_int (statement, 1);
+        row.quality = previous.quality;
+        row.type = previous.type;
 
-        if (batch.size() >= batchSize
-             || ((batch.size() & 15) == 0 && juce::Time::getMillisecondCounter() - batchStart > maxBatchAgeMs))
+        if (numInBatch >= batchSize
+             || ((numInBatch & 15) == 0 && juce::Time::getMillisecondCounter() - batchStart > maxBatchAgeMs))
         {
-            hand (batch, typeTexts.texts, typeNumbers, refreshed);
-            batch.clear();
+            hand (batch.data(), numInBatch, typeTexts.texts, typeNumbers, refreshed);
+            numInBatch = 0;
             batchStart = juce::Time::getMillisecondCounter();
         }
     }
 
-    if (! batch.empty())
-        takeRows (batch, typeTexts.texts, typeNumbers, refreshed);
+    if (numInBatch > 0)
+        takeRows (batch.data(), numInBatch, typeTexts.texts, typeNumbers, refreshed);
 
     return rc;
 }

@@ -371,7 +371,7 @@ private:
 
     /** Takes a batch of rows into the set; typeTexts are the worker's texts by the rows'
         type numbers, typeNumbers the set's numbers for them (filled as texts are met). */
-    void takeRows (const std::vector<FoundRow>& rows, const juce::Array<juce::String>& typeTexts,
+    void takeRows (const FoundRow* rows, size_t numFound, const juce::Array<juce::String>& typeTexts,
                    std::vector<int>& typeNumbers, std::vector<bool>& refreshed);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Results)
