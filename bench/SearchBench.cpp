@@ -3,7 +3,9 @@
 //
 // - time to the last row of a search, against SQLite alone stepping every row of the same
 //   statement with the same values in the same run, on a connection and a prepared statement
-//   it keeps as the result set does (limit 1.2 x at 100,000 files and more, 1.5 x below;
+//   it keeps as the result set does, on the same kind of thread (the calling thread where the
+//   result set searches a small library there, else a thread started for the turn)
+//   (limit 1.2 x at 100,000 files and more, 1.5 x below;
 //   32 turns, each first in every other turn: each figure is the mean of its median
 //   when first and its median when second, as the one that goes first meets a core that
 //   has idled; the label says how many searches the result set ran on the calling thread,
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <thread>
 #include <vector>
 #include "Kestrelo.h"
 #include "LibrarySchema.h"
@@ -253,8 +256,17 @@ namespace
         sameFiles = filesFound == results.getNumRows();
         pump (5);
 
-        int turn = 0;
+        // SQLite alone runs where the search runs: on the calling thread when the result set
+        // searches there (a small library), otherwise on a thread started for the turn, as
+        // the worker is. (Which core a new thread gets, and how warm its caches are for the
+        // library, moved one thread's time against the other's by up to a fifth.)
         const int onCallerBefore = results.getNumSearchesOnCaller();
+        results.startSearch();
+        results.waitForSearch();
+        const bool sqliteOnThread = results.getNumSearchesOnCaller() == onCallerBefore;
+        pump (5);
+
+        int turn = 0;
 
         for (auto _ : state)
         {
@@ -264,9 +276,17 @@ namespace
 
             auto runSqlite = [&]
             {
-                const auto cpuStart = threadCpuMs();
-                sqliteTimes[sqliteFirst ? 0 : 1].push_back (sqlite.run (path, results.getQuery(), rows));
-                sqliteCpuTimes[sqliteFirst ? 0 : 1].push_back (threadCpuMs() - cpuStart);
+                auto timed = [&]
+                {
+                    const auto cpuStart = threadCpuMs();
+                    sqliteTimes[sqliteFirst ? 0 : 1].push_back (sqlite.run (path, results.getQuery(), rows));
+                    sqliteCpuTimes[sqliteFirst ? 0 : 1].push_back (threadCpuMs() - cpuStart);
+                };
+
+                if (sqliteOnThread)
+                    std::thread (timed).join();
+                else
+                    timed();
             };
 
             if (sqliteFirst)
@@ -307,12 +327,13 @@ namespace
         state.counters["limit"] = limit;
         state.counters["files"] = results.getNumRows();
         state.counters["rows"] = rows;
-        const int onCaller = results.getNumSearchesOnCaller() - onCallerBefore;
+        const int onCaller = results.getNumSearchesOnCaller() - onCallerBefore - (sqliteOnThread ? 0 : 1);
         state.counters["on_caller"] = onCaller;
         state.SetLabel ((juce::String ("search/sqlite ") + juce::String (ratio, 3) + " (limit " + juce::String (limit, 1)
                           + ", medians; on the CPU " + juce::String (searchCpuMs / juce::jmax (1.0e-6, sqliteCpuMs), 3)
                           + "; first in the turn " + juce::String (median (searchTimes[0]), 3) + " against " + juce::String (median (sqliteTimes[0]), 3)
-                          + " ms; " + juce::String (onCaller) + " of " + juce::String ((int) (searchTimes[0].size() + searchTimes[1].size())) + " on the calling thread) " + (! complete ? "INCOMPLETE" : ! sameFiles ? "DIFFERENT FILES"
+                          + " ms; SQLite " + (sqliteOnThread ? "on a thread of its own" : "on the calling thread")
+                          + "; " + juce::String (onCaller) + " of " + juce::String ((int) (searchTimes[0].size() + searchTimes[1].size())) + " on the calling thread) " + (! complete ? "INCOMPLETE" : ! sameFiles ? "DIFFERENT FILES"
                                               : ratio <= limit ? "ok" : "OVER")).toStdString());
     }
 

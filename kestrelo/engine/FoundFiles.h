@@ -54,6 +54,20 @@ public:
     /** The row of a file id, or -1. */
     int findRow (int id) const noexcept;
 
+    /** Asks the processor to fetch the table entry where the id would be found, ahead of a
+        findOrAddRow for it (while the rows come in order, there is no table and nothing to
+        fetch). A table of a large set is far larger than the caches; a row taken without
+        its entry fetched waits for memory. */
+    void prefetch (int id) const noexcept
+    {
+        if (! descending && ! index.empty())
+        {
+           #if defined (__GNUC__) || defined (__clang__)
+            __builtin_prefetch (index.data() + slotOf (id));
+           #endif
+        }
+    }
+
     int getId (int row) const noexcept                   { return ids[(size_t) row]; }
     double getQuality (int row) const noexcept           { return qualities[(size_t) row]; }
     void setQuality (int row, double quality) noexcept   { qualities[(size_t) row] = quality; }

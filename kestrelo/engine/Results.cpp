@@ -684,9 +684,18 @@ void Results::takeRows (const FoundRow* rows, size_t numFound, const juce::Array
     int row = -1, rowId = 0;
     TaggedItem* item = nullptr;
 
+    // Each id's entry in the table of rows is fetched some rows ahead.
+    constexpr size_t fetchAhead = 8;
+
+    for (size_t i = 0; i < juce::jmin (fetchAhead, numFound); ++i)
+        files.prefetch (rows[i].id);
+
     for (size_t i = 0; i < numFound; ++i)
     {
         const auto& found = rows[i];
+
+        if (i + fetchAhead < numFound)
+            files.prefetch (rows[i + fetchAhead].id);
 
         // The rows of one file mostly come one after the other: only a new id needs the
         // index.
