@@ -520,38 +520,48 @@ namespace
     }
 
     /** The time the calling thread has waited for a CPU while it could run, in ms (Linux). */
-    double threadRunQueueMs()
+    /** What the scheduler has counted for the calling thread: its time on a CPU, its time
+        waiting for one, and the number of times it was given one. */
+    struct SchedulerCounts
     {
-        unsigned long long onCpu = 0, waiting = 0;
+        double onCpuMs = 0.0, waitingMs = 0.0;
+        unsigned long long timesRun = 0;
+    };
+
+    SchedulerCounts threadSchedulerCounts()
+    {
+        unsigned long long onCpu = 0, waiting = 0, timesRun = 0;
 
         if (auto* f = std::fopen ("/proc/thread-self/schedstat", "r"))
         {
-            if (std::fscanf (f, "%llu %llu", &onCpu, &waiting) != 2)
-                waiting = 0;
+            if (std::fscanf (f, "%llu %llu %llu", &onCpu, &waiting, &timesRun) != 3)
+                onCpu = waiting = timesRun = 0;
 
             std::fclose (f);
         }
 
-        return (double) waiting / 1.0e6;
+        return { (double) onCpu / 1.0e6, (double) waiting / 1.0e6, timesRun };
     }
 
     /** The CPU time the message thread spent in the longest drain of the last longestDrain,
-        and the time it waited for a CPU meanwhile (a machine with more runnable threads than
-        cores puts it aside). */
-    double longestDrainCpuMs = 0.0, longestDrainQueuedMs = 0.0;
+        the time it waited for a CPU meanwhile (a machine with more runnable threads than
+        cores puts it aside), and the time taken from it while it kept its CPU: a drain the
+        thread was never switched out of, whose CPU time falls short of its length, lost the
+        rest to the virtual machine's host (or to interrupts), not to a lock or a wait. */
+    double longestDrainCpuMs = 0.0, longestDrainQueuedMs = 0.0, longestDrainTakenMs = 0.0;
 
     double longestDrain (std::function<bool()> done, int settleMs = 30, int timeoutMs = 20000)
     {
         double longest = 0.0;
-        longestDrainCpuMs = longestDrainQueuedMs = 0.0;
+        longestDrainCpuMs = longestDrainQueuedMs = longestDrainTakenMs = 0.0;
         double settleUntil = 0.0;
         const auto end = nowMs() + timeoutMs;
 
         while (nowMs() < end)
         {
-            const auto start = nowMs();
+            const auto countsBefore = threadSchedulerCounts();
             const auto cpuStart = threadCpuMs();
-            const auto queuedStart = threadRunQueueMs();
+            const auto start = nowMs();
             const bool dispatched = juce::dispatchNextMessageOnSystemQueue (true);
             const auto after = nowMs();
 
@@ -559,7 +569,10 @@ namespace
             {
                 longest = after - start;
                 longestDrainCpuMs = threadCpuMs() - cpuStart;
-                longestDrainQueuedMs = threadRunQueueMs() - queuedStart;
+                const auto countsAfter = threadSchedulerCounts();
+                longestDrainQueuedMs = countsAfter.waitingMs - countsBefore.waitingMs;
+                longestDrainTakenMs = countsAfter.timesRun == countsBefore.timesRun
+                                        ? juce::jmax (0.0, longest - longestDrainCpuMs) : 0.0;
             }
 
             if (done())
@@ -590,7 +603,7 @@ namespace
         auto& grid = model.getTagGrit();
         auto* wav = model.findTypeFilter ("WAV file");
         std::vector<double> drains, changes, later, firstRows;
-        double worstLaterCpuMs = 0.0, worstLaterQueuedMs = 0.0;
+        double worstLaterCpuMs = 0.0, worstLaterQueuedMs = 0.0, worstLaterTakenMs = 0.0;
         bool flip = false;
         int collisions = 0;
 
@@ -667,6 +680,7 @@ namespace
             {
                 worstLaterCpuMs = longestDrainCpuMs;
                 worstLaterQueuedMs = longestDrainQueuedMs;
+                worstLaterTakenMs = longestDrainTakenMs;
             }
 
             changes.push_back (changeMs);
@@ -691,6 +705,7 @@ namespace
         state.counters["worst_ms"] = worst;
         state.counters["change_ms"] = *std::max_element (changes.begin(), changes.end());
         state.counters["later_ms"] = *std::max_element (later.begin(), later.end());
+        state.counters["later_taken_ms"] = worstLaterTakenMs;
 
         if (change == Change::searchText && ! firstRows.empty())
             state.counters["first_row_ms"] = median (firstRows);
@@ -699,7 +714,8 @@ namespace
                           + juce::String (state.counters["change_ms"].value, 1) + " ms, later drains "
                           + juce::String (state.counters["later_ms"].value, 1) + " ms, of it on the CPU "
                           + juce::String (worstLaterCpuMs, 1) + " ms, waiting for a CPU "
-                          + juce::String (worstLaterQueuedMs, 1) + " ms) "
+                          + juce::String (worstLaterQueuedMs, 1) + " ms, taken by the host while on its CPU "
+                          + juce::String (worstLaterTakenMs, 1) + " ms) "
                           + (change == Change::searchText && ! firstRows.empty()
                                ? "first key to first row " + juce::String (median (firstRows), 1) + " ms (median) " : juce::String())
                           + (worst < 8.0 ? "ok" : "OVER")).toStdString());
