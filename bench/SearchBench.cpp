@@ -241,7 +241,7 @@ namespace
         auto& results = model.getResults();
         const auto path = model.getDatabase()->getFilePath();
 
-        // The times of each, kept apart by whether it went first in its turn.
+        // The times of each, kept apart by their place in the turn (0 first, 1 second).
         std::vector<double> searchTimes[2], sqliteTimes[2], searchCpuTimes[2], sqliteCpuTimes[2];
         int rows = 0;
         bool complete = true, sameFiles = true;
@@ -273,14 +273,15 @@ namespace
             // Each goes first in every other turn, so that neither always meets the caches
             // the other has just warmed.
             const bool sqliteFirst = (turn++ & 1) != 0;
+            const int sqlitePlace = sqliteFirst ? 0 : 1, searchPlace = 1 - sqlitePlace;
 
             auto runSqlite = [&]
             {
                 auto timed = [&]
                 {
                     const auto cpuStart = threadCpuMs();
-                    sqliteTimes[sqliteFirst ? 0 : 1].push_back (sqlite.run (path, results.getQuery(), rows));
-                    sqliteCpuTimes[sqliteFirst ? 0 : 1].push_back (threadCpuMs() - cpuStart);
+                    sqliteTimes[sqlitePlace].push_back (sqlite.run (path, results.getQuery(), rows));
+                    sqliteCpuTimes[sqlitePlace].push_back (threadCpuMs() - cpuStart);
                 };
 
                 if (sqliteOnThread)
@@ -298,12 +299,12 @@ namespace
             results.waitForSearch();
             const auto searchMs = results.getLastRowTime() - start;
             complete = complete && results.getNumCompletedSearches() == before + 1;
-            searchCpuTimes[sqliteFirst ? 1 : 0].push_back (results.getLastSearchCpuMs());
+            searchCpuTimes[searchPlace].push_back (results.getLastSearchCpuMs());
 
             if (! sqliteFirst)
                 runSqlite();
 
-            searchTimes[sqliteFirst ? 1 : 0].push_back (searchMs);
+            searchTimes[searchPlace].push_back (searchMs);
             state.SetIterationTime (searchMs / 1000.0);
             pump (5);   // frees the rows of the previous search
         }
@@ -519,12 +520,11 @@ namespace
         return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
     }
 
-    /** The time the calling thread has waited for a CPU while it could run, in ms (Linux). */
-    /** What the scheduler has counted for the calling thread: its time on a CPU, its time
-        waiting for one, and the number of times it was given one. */
+    /** What the scheduler has counted for the calling thread (Linux): the time it waited
+        for a CPU while it could run, and the number of times it was given one. */
     struct SchedulerCounts
     {
-        double onCpuMs = 0.0, waitingMs = 0.0;
+        double waitingMs = 0.0;
         unsigned long long timesRun = 0;
     };
 
@@ -540,7 +540,7 @@ namespace
             std::fclose (f);
         }
 
-        return { (double) onCpu / 1.0e6, (double) waiting / 1.0e6, timesRun };
+        return { (double) waiting / 1.0e6, timesRun };
     }
 
     /** The CPU time the message thread spent in the longest drain of the last longestDrain,

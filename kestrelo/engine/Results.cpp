@@ -634,6 +634,16 @@ void Results::runKept (sqlite3* db, sqlite3_stmt*& kept, const char* sql)
     sqlite3_reset (kept);
 }
 
+void Results::keepStatement (sqlite3_stmt* statement)
+{
+    if (statement == nullptr)
+        return;
+
+    sqlite3_reset (statement);
+    keptStatement = statement;
+    keptStatementText = query.text;
+}
+
 void Results::closeKeptConnection()
 {
     for (auto* kept : { &beginStatement, &commitStatement })
@@ -858,12 +868,7 @@ bool Results::searchOnCaller()
     {
         // Too slow, or the file is locked: the worker starts it over, on the same statement,
         // and the rows read so far go.
-        if (statement != nullptr)
-        {
-            sqlite3_reset (statement);
-            keptStatement = statement;
-            keptStatementText = query.text;
-        }
+        keepStatement (statement);
 
         if (sqlite3_get_autocommit (db) == 0)
             runKept (db, commitStatement, "COMMIT");
@@ -1019,16 +1024,10 @@ void Results::endSearch (sqlite3* db, sqlite3_stmt* statement, int rc, double cp
     // the next one; after any other result the next search starts on a fresh connection.
     const bool keep = rc == SQLITE_DONE || rc == SQLITE_ROW || rc == SQLITE_INTERRUPT;
 
-    if (keep && statement != nullptr)
-    {
-        sqlite3_reset (statement);
-        keptStatement = statement;
-        keptStatementText = query.text;
-    }
+    if (keep)
+        keepStatement (statement);
     else
-    {
         sqlite3_finalize (statement);
-    }
 
     {
         const juce::ScopedLock sl (connectionLock);

@@ -336,6 +336,9 @@ private:
     sqlite3* getWorkerConnection();
     void closeKeptConnection();
 
+    /** Keeps the search's statement, reset, for the next search of the same query text. */
+    void keepStatement (sqlite3_stmt* statement);
+
     /** The file's identifier (as juce::File::getFileIdentifier gives it) and its size in
         bytes; 0 and -1 when there is no such file. */
     static void lookAtFile (const juce::String& path, juce::uint64& fileId, juce::int64& size);
